@@ -1,0 +1,24 @@
+# Every folder tests/<area> (except those built by their own fragment) becomes
+# one GoogleTest program linked with the headless backend.
+file(GLOB KELDORAN_TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+add_library(keldoran_test_support OBJECT ${KELDORAN_TEST_SUPPORT} ${CMAKE_SOURCE_DIR}/tests/support/empty.cpp)
+target_compile_definitions(keldoran_test_support PUBLIC
+  KELDORAN_HEADLESS="$<TARGET_FILE:keldoran-headless>"
+  KELDORAN_GAME_DIR="${GAME_DIR}"
+  KELDORAN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+file(GLOB KELDORAN_TEST_AREAS LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/*)
+foreach(area IN LISTS KELDORAN_TEST_AREAS)
+  if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/${area} OR area STREQUAL "support" OR area STREQUAL "setup")
+    continue()
+  endif()
+  file(GLOB area_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${area}/*.cpp)
+  if(NOT area_sources)
+    continue()
+  endif()
+  add_executable(test_${area} ${area_sources})
+  target_link_libraries(test_${area} PRIVATE keldoran_test_support keldoran_core keldoran_input
+    keldoran_mouse keldoran_platform_common keldoran_platform_headless GTest::gtest_main Threads::Threads)
+  add_dependencies(test_${area} keldoran-headless game)
+  gtest_discover_tests(test_${area} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+endforeach()

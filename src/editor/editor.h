@@ -1,0 +1,3 @@
+#pragma once
+// The level editor, entered from the main menu.
+void LevelEditor();

@@ -1,0 +1,15 @@
+// The audio output device: pulls interleaved stereo 16-bit frames from a fill
+// routine on its own thread (SDL) or on the virtual clock (headless).
+#pragma once
+#include <cstdint>
+
+using AudioFillRoutine = void (*)(int16_t* stereoFrames, int frameCount);
+
+// Opens output near requestedRate (frames per second); *actualRate receives the
+// rate the device runs at. False when no device can be opened.
+bool AudioDeviceOpen(int requestedRate, AudioFillRoutine fill, int* actualRate);
+void AudioDeviceClose();
+
+// Keeps the fill routine from running while the caller changes what it reads.
+void AudioDeviceLock();
+void AudioDeviceUnlock();

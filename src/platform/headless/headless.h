@@ -1,0 +1,49 @@
+// Control of the headless backend, for the scripted runner and in-process
+// tests. Time is virtual: it moves only in idle steps, by 1 ms a step, and
+// timer ticks, scripted input and audio fall due on that clock.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "platform/keyboard.h"
+
+// Back to the start state: virtual time 0, time of day 12:00:00.00, empty key
+// queue, mouse at (320, 100) with no button, screen and DAC all 0, no timer,
+// audio closed, no hooks, no trace.
+void HeadlessReset();
+
+void HeadlessSetTimeOfDay(uint32_t hundredthsSinceMidnight);
+uint64_t HeadlessNowMicroseconds();
+
+// Runs idle steps until the virtual clock has moved by at least this much.
+void HeadlessAdvance(uint64_t microseconds);
+
+// Queues a keystroke as the keyboard would (dropped when 15 are queued).
+void HeadlessPushKey(Keystroke key);
+void HeadlessSetMouse(uint16_t x, uint16_t y);
+void HeadlessSetButtons(uint8_t buttons);
+
+// Called at the start of every idle step with the virtual time (the runner
+// executes the script commands that fall due here).
+void HeadlessSetIdleHook(void (*hook)(uint64_t nowMicroseconds));
+
+// When the virtual clock passes this limit the run ends with PlatformExit(124).
+void HeadlessSetTimeLimit(uint64_t microseconds);
+
+// Trace lines go to this file (nullptr: none); they are kept in memory too.
+void HeadlessSetTracePath(const char* path);
+const std::vector<std::string>& HeadlessTraceLines();
+
+// The mix of the whole run is written here as 16-bit PCM at exit.
+void HeadlessSetWavPath(const char* path);
+
+// Page 0 through the DAC (8-bit components), 320 x 200, the pointer included
+// while shown, as RGB triples; and the same written as a PNG file.
+std::vector<uint8_t> HeadlessScreenRgb();
+bool HeadlessWriteScreenshot(const char* pngPath);
+
+// What the printer received.
+const std::vector<uint8_t>& HeadlessPrinterBytes();
+
+// What the console received (banner and messages), also echoed to stdout.
+const std::string& HeadlessConsoleText();

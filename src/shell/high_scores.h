@@ -1,0 +1,23 @@
+// The high-score table, KELDORAN.HSC, and the screens that show and fill it.
+#pragma once
+#include <cstdint>
+
+constexpr const char* HighScoreFileName = "KELDORAN.HSC";
+constexpr int HighScoreEntries = 10;
+constexpr int HighScoreNamesBytes = 2560;
+constexpr int HighScoreFileBytes = 2560 + 20;
+
+struct HighScoreTableRecord {
+    uint8_t Names[HighScoreEntries][256];  // length byte, then up to 255 characters
+    uint16_t Scores[HighScoreEntries];
+};
+extern HighScoreTableRecord HighScoreTable;
+
+void SetDefaultHighScores();               // ten "ARDENTFOX" with 0
+void ReadHighScores();                     // over the table; missing file: nothing
+void SaveHighScores();                     // safely; failure: silently unsaved
+
+void ShowGameOver();
+void UpdateHighScores();
+void EnterName(int slot, int player);
+void IdleHighScores();

@@ -1,0 +1,6 @@
+// The about screen and the instruction pages.
+#pragma once
+
+void AboutScreen();
+void InstructionPages();
+void SlideInPicture();
