@@ -18,6 +18,8 @@ struct GemPlace {
 };
 extern int16_t GemCount;
 extern GemPlace GemList[MaxGems + 1];  // 1-based
+// Whether an entry 1..GemCount of GemList is still to be collected.
+bool AnyGemPresent();
 
 // Slot n (1..33) of the file into LevelGrid and TimeLimit. True on failure.
 bool ReadLevelFile(const char* name, int n);

@@ -1,0 +1,68 @@
+// Level files: slot n of 1000 bytes at offset (n - 1) * 1000, holding the 880
+// cells row by row and the low byte of the time limit.
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+#include "gameplay/level.h"
+#include "platform/files.h"
+#include "shell/game_main.h"
+
+int16_t LevelGrid[GridRows + 1][GridColumns + 1];
+int16_t TimeLimit;
+
+namespace {
+
+constexpr int MaxSlot = 33;  // the stored format addresses slots by a 16-bit offset
+constexpr int SlotUsedBytes = LevelCellBytes + 1;
+
+bool SlotAddressable(int n) { return n >= 1 && n <= MaxSlot; }
+
+long SlotOffset(int n) { return long(n - 1) * LevelSlotBytes; }
+
+// The whole file, or an empty one when it does not exist; an errno-style
+// number when it exists but cannot be read.
+int ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    FILE* file = std::fopen(name.c_str(), "rb");
+    if (!file) return errno == ENOENT ? 0 : errno;
+    uint8_t buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
+    int error = std::ferror(file) ? EIO : 0;
+    std::fclose(file);
+    return error;
+}
+
+}  // namespace
+
+bool ReadLevelFile(const char* name, int n) {
+    if (!SlotAddressable(n)) return true;
+    FILE* file = std::fopen(ResolveFileName(name).c_str(), "rb");
+    if (!file) return true;
+    uint8_t slot[SlotUsedBytes];
+    size_t got = std::fseek(file, SlotOffset(n), SEEK_SET) == 0 ? std::fread(slot, 1, sizeof slot, file) : 0;
+    std::fclose(file);
+    // Cells read before a short read keep their new values, as the editor shows them.
+    for (size_t i = 0; i < got && i < size_t(LevelCellBytes); ++i) Cell(int(i % GridColumns) + 1, int(i / GridColumns) + 1) = slot[i];
+    if (got < size_t(LevelCellBytes)) return true;
+    if (got == size_t(SlotUsedBytes)) TimeLimit = slot[LevelCellBytes];
+    return false;
+}
+
+void WriteLevelFile(const char* name, int n) {
+    if (!SlotAddressable(n)) return;
+    // Changing the slot in a copy of the file and saving that safely keeps the
+    // other levels of the episode intact whatever goes wrong.
+    std::string path = ResolveFileName(name);
+    std::vector<uint8_t> bytes;
+    int error = ReadWholeFile(path, bytes);
+    if (error) EndProgram(error);
+    size_t offset = size_t(SlotOffset(n));
+    if (bytes.size() < offset + SlotUsedBytes) bytes.resize(offset + SlotUsedBytes, 0);
+    for (int row = 1; row <= GridRows; ++row)
+        for (int column = 1; column <= GridColumns; ++column)
+            bytes[offset + size_t((row - 1) * GridColumns + column - 1)] = uint8_t(Cell(column, row));
+    bytes[offset + LevelCellBytes] = uint8_t(TimeLimit);
+    error = SaveFileSafely(path, bytes.data(), bytes.size());
+    if (error) EndProgram(error);
+}

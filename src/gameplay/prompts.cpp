@@ -1,0 +1,64 @@
+// The prompts of a game. They draw on the visible screen, keep a copy of it on
+// page 2 while they overlay it, and leave page 1 active for the play loop.
+#include "gameplay/prompts.h"
+#include "gameplay/play_keys.h"
+#include "gameplay/play_state.h"
+#include "graphics/pages.h"
+#include "graphics/pictures.h"
+#include "input/keycodes.h"
+#include "shell/frame_clock.h"
+#include "shell/game_state.h"
+#include "shell/image_sets.h"
+
+namespace {
+constexpr int16_t SavedScreenPage = 2;
+}  // namespace
+
+void AskEpisode() {
+    ActivePage = 0;
+    EpisodeNumber = 1;
+    DrawText(94, 50, "TYPE NUMBER OF EPISODE");
+    do {
+        uint8_t c = ReadKeyRaw();
+        EpisodeNumber = int16_t(c >= '0' && c <= '9' ? c - '0' : 0);
+    } while (EpisodeNumber < 1);
+}
+
+void ShowReadyPrompts() {
+    ActivePage = 0;
+    for (int k = 1; k <= PlayerCount && k <= 4; ++k) {
+        CopyPage(0, SavedScreenPage);
+        PutImage(80, 90, 35, 9, PlayerLabelImage);
+        PutImage(120, 90, 5, 9, PlayerNumberImages[k]);
+        PutImage(130, 90, 107, 9, PlayerPromptImage);
+        while (UpperCaseKey(ReadKeyRaw()) != FireKeys[k]) {
+        }
+        CopyPage(SavedScreenPage, 0);
+    }
+    ActivePage = 1;
+}
+
+bool ConfirmQuit() {
+    CopyPage(0, SavedScreenPage);
+    ActivePage = 0;
+    PutImage(69, 95, 182, 9, ConfirmBannerImage);
+    uint8_t key;
+    do key = UpperCaseKey(ReadKeyRaw());
+    while (key != 'Y' && key != 'N');
+    CopyPage(SavedScreenPage, 0);
+    ActivePage = 1;
+    return key == 'Y';
+}
+
+void ShowEpisodeComplete() {
+    FadeOut();
+    ActivePage = 0;
+    ClearPage();
+    ActivePage = 1;
+    ClearPage();
+    LoadPicture("COMPLETE");
+    CopyPage(1, 0);
+    FadeInPalette("COMPLETE");
+    Delay(4000);
+    ActivePage = 1;
+}
