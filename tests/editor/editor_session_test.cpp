@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -109,6 +110,14 @@ protected:
 
     static uint8_t At(const std::vector<uint8_t>& shot, int x, int y) { return shot[y * 320 + x]; }
 
+    struct Pixel {
+        int x, y;
+        uint8_t colour;
+    };
+    static void ExpectPixels(const std::vector<uint8_t>& shot, std::initializer_list<Pixel> pixels) {
+        for (const Pixel& p : pixels) EXPECT_EQ(At(shot, p.x, p.y), p.colour) << p.x << "," << p.y;
+    }
+
     std::filesystem::path directory_, previous_;
 };
 
@@ -119,21 +128,13 @@ TEST_F(EditorSession, EntryShowsEmptyGridTimeAndPlayerOnePreview) {
     Run({MouseAt(1.0, 161, 99), Snapshot(1.5)});
     ASSERT_EQ(Shots.size(), 1u);
     const auto& shot = Shots[0];
-    // Lines on the top row and left column of every cell, none closing the grid.
-    EXPECT_EQ(At(shot, 0, 0), 150);
-    EXPECT_EQ(At(shot, 8, 5), 150);
-    EXPECT_EQ(At(shot, 5, 8), 150);
-    EXPECT_EQ(At(shot, 312, 170), 150);
-    EXPECT_EQ(At(shot, 0, 175), 150);
-    EXPECT_EQ(At(shot, 5, 5), 0);
-    EXPECT_EQ(At(shot, 319, 5), 0);
-    EXPECT_EQ(At(shot, 5, 175), 0);
-    EXPECT_EQ(At(shot, 0, 176), 0);
-    // The panel with the time limit 060.
-    EXPECT_EQ(At(shot, 0, 199), 240);
-    EXPECT_EQ(At(shot, 223, 190), 220);
-    EXPECT_EQ(At(shot, 227, 190), 226);
-    EXPECT_EQ(At(shot, 231, 194), 220);
+    ExpectPixels(shot, {
+        // Lines on the top row and left column of every cell, none closing the grid.
+        {0, 0, 150}, {8, 5, 150}, {5, 8, 150}, {312, 170, 150}, {0, 175, 150},
+        {5, 5, 0}, {319, 5, 0}, {5, 175, 0}, {0, 176, 0},
+        // The panel with the time limit 060.
+        {0, 199, 240}, {223, 190, 220}, {227, 190, 226}, {231, 194, 220},
+    });
     // The preview covers the whole cell under the mouse, grid line included.
     for (int y = 96; y < 104; ++y)
         for (int x = 160; x < 168; ++x) ASSERT_EQ(At(shot, x, y), 1) << x << "," << y;
@@ -166,10 +167,12 @@ TEST_F(EditorSession, PaintsWithLeftClearsWithRightOrBoth) {
     EXPECT_EQ(Cell(3, 2), 0);
     EXPECT_EQ(Cell(4, 2), 0);
     ASSERT_EQ(Shots.size(), 1u);
-    EXPECT_EQ(At(Shots[0], 12, 12), 15);       // PlayerImages 15 in cell (2, 2)
-    EXPECT_EQ(At(Shots[0], 4, 4), 100 + 48);   // tile image of code 64
-    EXPECT_EQ(At(Shots[0], 20, 12), 0);
-    EXPECT_EQ(At(Shots[0], 16, 12), 150);      // lines drawn over the cells
+    ExpectPixels(Shots[0], {
+        {12, 12, 15},        // PlayerImages 15 in cell (2, 2)
+        {4, 4, 100 + 48},    // tile image of code 64
+        {20, 12, 0},
+        {16, 12, 150},       // lines drawn over the cells
+    });
 }
 
 TEST_F(EditorSession, LeftClickStepsTimeOnceAndHeldRightRunsItUp) {
@@ -182,10 +185,9 @@ TEST_F(EditorSession, LeftClickStepsTimeOnceAndHeldRightRunsItUp) {
     EXPECT_EQ(TimeLimit, 200);
     ASSERT_EQ(Shots.size(), 3u);
     // The left click acts once, on release.
-    EXPECT_EQ(At(Shots[0], 231, 190), 220);
-    EXPECT_EQ(At(Shots[1], 231, 190), 221);
-    EXPECT_EQ(At(Shots[2], 223, 190), 222);
-    EXPECT_EQ(At(Shots[2], 227, 190), 220);
+    ExpectPixels(Shots[0], {{231, 190, 220}});
+    ExpectPixels(Shots[1], {{231, 190, 221}});
+    ExpectPixels(Shots[2], {{223, 190, 222}, {227, 190, 220}, {231, 190, 220}});
 }
 
 TEST_F(EditorSession, GridLinesSwitchOffAndQuitAnsweredNoKeepsEditing) {
@@ -196,8 +198,7 @@ TEST_F(EditorSession, GridLinesSwitchOffAndQuitAnsweredNoKeepsEditing) {
         MouseAt(2.5, 40, 40), Buttons(2.55, Left), Buttons(2.6, 0),
     });
     ASSERT_EQ(Shots.size(), 2u);
-    EXPECT_EQ(At(Shots[0], 0, 0), 0);
-    EXPECT_EQ(At(Shots[0], 8, 100), 0);
+    ExpectPixels(Shots[0], {{0, 0, 0}, {8, 100, 0}});
     EXPECT_EQ(Shots[1], Shots[0]);  // the question leaves the screen as it was
     EXPECT_EQ(Cell(6, 6), 1);
 }
@@ -245,13 +246,14 @@ TEST_F(EditorSession, AskLevelSlotShowsQuestionsAndTypedNumber) {
               Key(0.6, '\r')},
              [&] { AskLevelSlot(name, number); });
     const uint8_t* screen = PagePixels(0);
-    auto at = [screen](int x, int y) { return screen[y * 320 + x]; };
-    EXPECT_EQ(at(94, 50), 30 + 20);    // T
-    EXPECT_EQ(at(157, 60), 30 + 30);   // 3
-    EXPECT_EQ(at(106, 70), 30 + 5);    // E
-    EXPECT_EQ(at(154, 80), 30 + 28);   // 1
-    EXPECT_EQ(at(160, 80), 30 + 29);   // 2, over the erased 8
-    EXPECT_EQ(at(166, 80), 0);
+    ExpectPixels(std::vector<uint8_t>(screen, screen + 64000), {
+        {94, 50, 30 + 20},   // T
+        {157, 60, 30 + 30},  // 3
+        {106, 70, 30 + 5},   // E
+        {154, 80, 30 + 28},  // 1
+        {160, 80, 30 + 29},  // 2, over the erased 8
+        {166, 80, 0},
+    });
 }
 
 }  // namespace
