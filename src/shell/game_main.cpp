@@ -1,0 +1,191 @@
+#include "shell/game_main.h"
+
+#include <cstring>
+#include <string>
+
+#include "editor/editor.h"
+#include "gameplay/play_loop.h"
+#include "graphics/pages.h"
+#include "input/mouse.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/lifecycle.h"
+#include "platform/trace.h"
+#include "setup/config.h"
+#include "shell/frame_clock.h"
+#include "shell/game_state.h"
+#include "shell/high_scores.h"
+#include "shell/image_sets.h"
+#include "shell/info_screens.h"
+#include "shell/intro.h"
+#include "shell/menu.h"
+#include "shell/screen_steps.h"
+#include "shell/sounds.h"
+#include "sound/kit.h"
+#include "sound/timer.h"
+
+namespace {
+
+constexpr int DiskReadError = 100;
+
+// What has been started and must be shut down at the end, whichever way the
+// program ends.
+bool SoundStarted = false;
+bool TimerStarted = false;
+bool GraphicsStarted = false;
+
+// The run time's names of its I/O error numbers.
+const char* RunTimeErrorText(int code) {
+    switch (code) {
+        case 2: return "file not found";
+        case 3: return "path not found";
+        case 4: return "too many open files";
+        case 5: return "file access denied";
+        case 100: return "disk read error";
+        case 101: return "disk write error";
+        case 102: return "file not assigned";
+        case 103: return "file not open";
+        case 104: return "file not open for input";
+        case 105: return "file not open for output";
+        default: return nullptr;
+    }
+}
+
+void StopGraphics() {
+    if (GraphicsStarted) DoneGraphics();
+    GraphicsStarted = false;
+}
+
+void ShutDown() {
+    StopGraphics();
+    if (TimerStarted) {
+        DoneTimer();
+        RestoreClock();
+    }
+    TimerStarted = false;
+    if (SoundStarted) SoundDone();
+    SoundStarted = false;
+}
+
+void QuitHandler() { EndProgram(0); }
+
+void ReadConfiguration() {
+    SoundConfig config = DefaultSoundConfig();
+    switch (ReadSoundConfig(ResolveFileName(ConfigFileName).c_str(), config)) {
+        case ConfigReadResult::Ok:
+            break;
+        case ConfigReadResult::NotOpenable:
+            ConsoleWriteLine("");
+            ConsoleWriteLine("NO CONFIGURATION FILE!! Run Setup program.");
+            EndProgram(0);
+        case ConfigReadResult::TooShort:
+            ConsoleWriteLine("Read error 100 in KELDORAN.CFG: the file is shorter than 9 bytes. Run Setup program.");
+            EndProgram(DiskReadError);
+    }
+    CardInfo = CardInfoFromConfig(config);
+    SlowdownDelay = config.SlowdownDelay;
+}
+
+void StartSound() {
+    if (SoundInit(CardInfo) != 0) {
+        ConsoleWriteLine("Error Initializing the Sound System.");
+        EndProgram(0);
+    }
+    SoundStarted = true;
+    SetVoices(4, 255);
+}
+
+void StartTimer() {
+    InitTimer();
+    TimerStarted = true;
+    SetTimerRate(100);
+    SetTimerCallback(TimerTick);
+}
+
+void StartGraphics() {
+    if (!InitGraphics(2)) {
+        ConsoleWriteLine("The display could not be opened.");
+        EndProgram(0);
+    }
+    GraphicsStarted = true;
+    ActivePage = 0;
+    InitMouse();  // again, now with the graphics mode's coordinates
+    PlayerCount = 2;
+    // The memory check: the off-screen pages are the game's large buffers.
+    if (PageCount < 2) {
+        StopGraphics();
+        ConsoleWriteLine("NOT ENOUGH BASE MEMORY!!! (This program doesn't use XMS or EMS memory)");
+        ConsoleWriteLine("Try playing with only the PC speaker - it uses less.");
+        ConsoleWriteLine("Either that or reboot with nothing much in your AUTOEXEC.BAT file.");
+        EndProgram(0);
+    }
+}
+
+void LoadResources() {
+    LoadGameSamples();
+    ClearPage();
+    BlackenDac();
+    ActivePage = 1;
+    CutImageSets();
+    ActivePage = 0;
+    ClearPage();
+    ActivePage = 1;
+}
+
+void RunMainLoop() {
+    QuitRequested = false;
+    do {
+        int choice = MainMenu();
+        TraceEvent("MenuChoice", "choice=" + std::to_string(choice));
+        switch (choice) {
+            case ChoicePlay: PlayGame(); break;
+            case ChoiceEditor: LevelEditor(); break;
+            case ChoiceAbout: AboutScreen(); break;
+            case ChoiceInstructions: InstructionPages(); break;
+            default: break;  // Quit: the menu has set QuitRequested
+        }
+    } while (!QuitRequested);
+}
+
+}  // namespace
+
+void EndProgram(int code) {
+    static bool ending = false;
+    if (!ending) {
+        ending = true;  // a quit request during the shutdown must not start it again
+        ShutDown();
+        if (code != 0) {
+            const char* text = RunTimeErrorText(code);
+            std::string report = "Runtime error " + std::to_string(code);
+            if (text != nullptr) report += std::string(": ") + text;
+            ConsoleWriteLine(report.c_str());
+        }
+    }
+    PlatformExit(code);
+}
+
+int GameMain(int argc, char** argv) {
+    PlatformSetQuitHandler(QuitHandler);
+    InitMouse();  // the mouse module's start-up, in text mode
+    SlowdownMode = argc == 2 && std::strcmp(argv[1], "-slowdown") == 0;
+    ConsoleWriteLine("Keldoran Operating System v1.3");
+    ConsoleWriteLine("");
+    if (SlowdownMode) ConsoleWriteLine("Manual Slowdown option enabled.");
+    Delay(1000);
+    SetDefaultHighScores();
+    ReadHighScores();
+    ReadConfiguration();
+    SeedRandom(ClockTimeOfDay());
+    CheatMode = false;
+    StartSound();
+    StartTimer();
+    StartGraphics();
+    LoadResources();
+    PlayIntro();
+    ActivePage = 0;
+    ClearPage();
+    RunMainLoop();
+    ShutDown();
+    return 0;
+}
