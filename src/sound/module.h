@@ -11,6 +11,7 @@ struct ModuleRecord {
     uint8_t SongHeader[SongHeaderBytes];            // file layout, see SongHeader offsets
     SampleRecord* InstrumentTable[MaxInstruments];  // instrument n at n - 1
     uint8_t* PatternTable[MaxPatterns];             // block starts with its 16-bit length
+    char SourceName[16];                            // file name for the trace
 };
 
 // Song header offsets.
