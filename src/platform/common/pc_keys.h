@@ -1,0 +1,45 @@
+// The keys of a US PC keyboard and the (character, scan code) pairs that the
+// BIOS keyboard service delivers for them. The SDL backend translates its key
+// events through this table and the scripted runner its key names, so both
+// produce the same keystrokes.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/keyboard.h"
+
+enum PcKey : uint8_t {
+    KeyEsc,
+    Key1, Key2, Key3, Key4, Key5, Key6, Key7, Key8, Key9, Key0, KeyMinus, KeyEquals,
+    KeyBackspace, KeyTab,
+    KeyQ, KeyW, KeyE, KeyR, KeyT, KeyY, KeyU, KeyI, KeyO, KeyP, KeyLeftBracket, KeyRightBracket,
+    KeyEnter,
+    KeyA, KeyS, KeyD, KeyF, KeyG, KeyH, KeyJ, KeyK, KeyL, KeySemicolon, KeyApostrophe, KeyGrave,
+    KeyBackslash,
+    KeyZ, KeyX, KeyC, KeyV, KeyB, KeyN, KeyM, KeyComma, KeyPeriod, KeySlash,
+    KeySpace,
+    KeyF1, KeyF2, KeyF3, KeyF4, KeyF5, KeyF6, KeyF7, KeyF8, KeyF9, KeyF10,
+    KeyHome, KeyUp, KeyPageUp, KeyLeft, KeyRight, KeyEnd, KeyDown, KeyPageDown, KeyInsert, KeyDelete,
+    KeyPad7, KeyPad8, KeyPad9, KeyPadMinus, KeyPad4, KeyPad5, KeyPad6, KeyPadPlus,
+    KeyPad1, KeyPad2, KeyPad3, KeyPad0, KeyPadPeriod, KeyPadStar, KeyPadSlash, KeyPadEnter,
+    PcKeyCount
+};
+
+struct KeyModifiers {
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+    bool capsLock = false;
+    bool numLock = true;
+};
+
+// The keystroke the BIOS queues for key pressed with the modifiers; false for
+// combinations it does not deliver (Ctrl+Up, Alt+Enter, F11, ...).
+bool KeystrokeForKey(PcKey key, const KeyModifiers& modifiers, Keystroke* out);
+
+// A script key: one printable character as typed ("a", "A", ";", " ") or a
+// name (Enter, Esc, Backspace, Tab, Space, Up, Down, Left, Right, Home, End,
+// PgUp, PgDn, Ins, Del, F1..F10, KP0..KP9, KP., KP-, KP+, KP*, KP/, KPEnter;
+// case does not matter), after optional Shift+, Ctrl+ and Alt+ prefixes.
+// Num Lock is on and Caps Lock off. On failure *error says why.
+bool KeystrokeForName(const std::string& text, Keystroke* out, std::string* error);

@@ -1,0 +1,73 @@
+// The screen memory of the display device and its composition with the DAC
+// and the pointer.
+#include "platform/common/screen.h"
+
+#include <cstring>
+
+uint8_t ScreenPixels[PageBytes];
+uint8_t ScreenDac[768];
+
+namespace {
+
+uint8_t Component(uint8_t sixBits) {
+    uint8_t v = sixBits > 63 ? 63 : sixBits;
+    return static_cast<uint8_t>((v << 2) | (v >> 4));
+}
+
+void PutColour(uint8_t* rgb, const uint8_t* dac, uint8_t index) {
+    for (int c = 0; c < 3; ++c) rgb[c] = Component(dac[index * 3 + c]);
+}
+
+// The driver draws the body in "all bits set"; on a game palette that can be
+// black, so the body takes the brightest colour of the current DAC instead.
+uint8_t BrightestEntry(const uint8_t* dac) {
+    int best = 0, bestSum = -1;
+    for (int i = 0; i < 256; ++i) {
+        int sum = Component(dac[i * 3]) + Component(dac[i * 3 + 1]) + Component(dac[i * 3 + 2]);
+        if (sum > bestSum) best = i, bestSum = sum;
+    }
+    return static_cast<uint8_t>(best);
+}
+
+void DrawPointer(const PointerStatus& pointer, const uint8_t* pixels, const uint8_t* dac, uint8_t* rgb) {
+    int left = pointer.position.x / 2 - pointer.hotX;
+    int top = pointer.position.y - pointer.hotY;
+    uint8_t body = BrightestEntry(dac);
+    for (int row = 0; row < 16; ++row) {
+        int y = top + row;
+        if (y < 0 || y >= ScreenHeight) continue;
+        for (int column = 0; column < 16; ++column) {
+            int x = left + column;
+            if (x < 0 || x >= ScreenWidth) continue;
+            uint16_t bit = static_cast<uint16_t>(0x8000 >> column);
+            bool screenBit = pointer.masks[row] & bit;
+            bool pointerBit = pointer.masks[16 + row] & bit;
+            int at = y * ScreenWidth + x;
+            if (screenBit && pointerBit) {
+                PutColour(rgb + at * 3, dac, static_cast<uint8_t>(~pixels[at]));
+            } else if (!screenBit) {
+                PutColour(rgb + at * 3, dac, pointerBit ? body : 0);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+uint8_t* DisplayPixels() { return ScreenPixels; }
+
+void DisplaySetDacEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
+    ScreenDac[index * 3] = red;
+    ScreenDac[index * 3 + 1] = green;
+    ScreenDac[index * 3 + 2] = blue;
+}
+
+const uint8_t* DisplayDac() { return ScreenDac; }
+
+void ComposeScreen(const uint8_t* pixels, const uint8_t* dac, const PointerStatus* pointer, uint8_t* rgb) {
+    uint8_t palette[256][3];
+    for (int i = 0; i < 256; ++i) PutColour(palette[i], dac, static_cast<uint8_t>(i));
+    for (int i = 0; i < PageBytes; ++i) std::memcpy(rgb + i * 3, palette[pixels[i]], 3);
+    if (pointer != nullptr && pointer->visible) DrawPointer(*pointer, pixels, dac, rgb);
+}
+

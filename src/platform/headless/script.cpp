@@ -1,0 +1,168 @@
+// Script parsing and execution.
+#include "platform/headless/script.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <strings.h>
+
+#include "platform/common/pc_keys.h"
+#include "platform/headless/headless.h"
+#include "platform/mouse.h"
+
+namespace {
+
+constexpr double MaxWaitSeconds = 1e7;
+constexpr uint64_t ClickMicroseconds = 100000;
+
+std::vector<ScriptCommand> Commands;
+size_t NextCommand = 0;
+uint64_t NextDueAt = 0;
+
+bool ParseSeconds(const std::string& text, uint64_t* microseconds) {
+    char* end = nullptr;
+    double seconds = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(seconds >= 0 && seconds <= MaxWaitSeconds)) return false;
+    *microseconds = static_cast<uint64_t>(std::llround(seconds * 1e6));
+    return true;
+}
+
+bool ParseCoordinate(const std::string& text, int limit, uint16_t* value) {
+    char* end = nullptr;
+    long number = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || number < 0 || number > limit) return false;
+    *value = static_cast<uint16_t>(number);
+    return true;
+}
+
+bool ParseButton(const std::string& text, uint8_t* button) {
+    if (strcasecmp(text.c_str(), "left") == 0) *button = 1;
+    else if (strcasecmp(text.c_str(), "right") == 0) *button = 2;
+    else return false;
+    return true;
+}
+
+ScriptCommand Command(ScriptAction action, uint8_t buttons = 0) {
+    ScriptCommand command;
+    command.action = action;
+    command.buttons = buttons;
+    return command;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+    std::istringstream stream(text.substr(0, text.find('#')));
+    std::vector<std::string> words;
+    for (std::string word; stream >> word;) words.push_back(word);
+    return words;
+}
+
+// Parses one line (without its line end) into commands; returns the error text.
+std::string ParseLine(const std::string& line, const std::string& baseDirectory, std::vector<ScriptCommand>* out) {
+    size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') return "";
+    size_t wordEnd = line.find_first_of(" \t", start);
+    std::string command = line.substr(start, wordEnd - start);
+    std::string rest = wordEnd == std::string::npos ? "" : line.substr(wordEnd + 1);
+
+    if (strcasecmp(command.c_str(), "type") == 0) {
+        if (rest.empty()) return "type needs the text to type";
+        for (char character : rest) {
+            ScriptCommand key = Command(ScriptAction::Key);
+            std::string error;
+            if (!KeystrokeForName(std::string(1, character), &key.key, &error)) return "type: " + error;
+            out->push_back(key);
+        }
+        return "";
+    }
+    std::vector<std::string> words = Words(rest);
+    if (strcasecmp(command.c_str(), "key") == 0) {
+        // The key itself may be "#"; a comment can follow it.
+        std::istringstream stream(rest);
+        std::string name, comment;
+        stream >> name >> comment;
+        if (name.empty()) return "key needs a key name";
+        if (!comment.empty() && comment[0] != '#') return "key takes one key; use type for text";
+        ScriptCommand key = Command(ScriptAction::Key);
+        std::string error;
+        if (!KeystrokeForName(name, &key.key, &error)) return error;
+        out->push_back(key);
+    } else if (strcasecmp(command.c_str(), "wait") == 0) {
+        ScriptCommand wait = Command(ScriptAction::Wait);
+        if (words.size() != 1 || !ParseSeconds(words[0], &wait.microseconds))
+            return "wait needs a number of seconds (0 or more)";
+        out->push_back(wait);
+    } else if (strcasecmp(command.c_str(), "mouse") == 0 || strcasecmp(command.c_str(), "click") == 0) {
+        bool click = strcasecmp(command.c_str(), "click") == 0;
+        ScriptCommand move = Command(ScriptAction::Mouse);
+        uint8_t button = 1;
+        if (words.size() < 2 || words.size() > (click ? 3u : 2u) || !ParseCoordinate(words[0], 639, &move.x) ||
+            !ParseCoordinate(words[1], 199, &move.y) || (words.size() == 3 && !ParseButton(words[2], &button)))
+            return click ? "click needs X (0..639), Y (0..199) and optionally left or right"
+                         : "mouse needs X (0..639) and Y (0..199)";
+        out->push_back(move);
+        if (click) {
+            out->push_back(Command(ScriptAction::Press, button));
+            out->push_back(Command(ScriptAction::Wait));
+            out->back().microseconds = ClickMicroseconds;
+            out->push_back(Command(ScriptAction::Release, button));
+        }
+    } else if (strcasecmp(command.c_str(), "press") == 0 || strcasecmp(command.c_str(), "release") == 0) {
+        ScriptCommand change =
+            Command(strcasecmp(command.c_str(), "press") == 0 ? ScriptAction::Press : ScriptAction::Release);
+        if (words.size() != 1 || !ParseButton(words[0], &change.buttons)) return command + " needs left or right";
+        out->push_back(change);
+    } else if (strcasecmp(command.c_str(), "screenshot") == 0) {
+        if (words.size() != 1) return "screenshot needs one file name";
+        ScriptCommand shot = Command(ScriptAction::Screenshot);
+        shot.path = words[0][0] == '/' || baseDirectory.empty() ? words[0] : baseDirectory + "/" + words[0];
+        out->push_back(shot);
+    } else {
+        return "unknown command '" + command + "'";
+    }
+    return "";
+}
+
+void Execute(const ScriptCommand& command) {
+    uint8_t buttons = MouseDeviceRead().buttons;
+    switch (command.action) {
+    case ScriptAction::Wait: NextDueAt += command.microseconds; break;
+    case ScriptAction::Key: HeadlessPushKey(command.key); break;
+    case ScriptAction::Mouse: HeadlessSetMouse(command.x, command.y); break;
+    case ScriptAction::Press: HeadlessSetButtons(buttons | command.buttons); break;
+    case ScriptAction::Release: HeadlessSetButtons(buttons & ~command.buttons); break;
+    case ScriptAction::Screenshot:
+        if (!HeadlessWriteScreenshot(command.path.c_str()))
+            std::fprintf(stderr, "keldoran-headless: cannot write screenshot %s\n", command.path.c_str());
+        break;
+    }
+}
+
+void RunDueCommands(uint64_t now) {
+    while (NextCommand < Commands.size() && NextDueAt <= now) Execute(Commands[NextCommand++]);
+}
+
+}  // namespace
+
+bool ParseScript(const std::string& text, const std::string& baseDirectory,
+                 std::vector<ScriptCommand>* commands, std::string* error) {
+    std::istringstream stream(text);
+    int number = 0;
+    for (std::string line; std::getline(stream, line);) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string problem = ParseLine(line, baseDirectory, commands);
+        if (!problem.empty()) {
+            *error = "line " + std::to_string(number) + ": " + problem;
+            return false;
+        }
+    }
+    return true;
+}
+
+void StartScript(const std::vector<ScriptCommand>& commands) {
+    Commands = commands;
+    NextCommand = 0;
+    NextDueAt = HeadlessNowMicroseconds();
+    HeadlessSetIdleHook(RunDueCommands);
+}

@@ -1,0 +1,53 @@
+// Audio output through an SDL device: S16 stereo, pulled by SDL's thread.
+#include "platform/audio.h"
+#include "platform/sdl/internal.h"
+
+namespace {
+
+SDL_AudioDeviceID Device = 0;
+AudioFillRoutine Fill = nullptr;
+
+void Callback(void*, Uint8* stream, int bytes) { Fill(reinterpret_cast<int16_t*>(stream), bytes / 4); }
+
+// A buffer of about 20 ms: short enough for effects to follow the game at once.
+Uint16 BufferFrames(int rate) {
+    Uint16 frames = 256;
+    while (frames < 4096 && frames < rate / 50) frames = static_cast<Uint16>(frames * 2);
+    return frames;
+}
+
+}  // namespace
+
+bool AudioDeviceOpen(int requestedRate, AudioFillRoutine fill, int* actualRate) {
+    if (Device != 0 || fill == nullptr || requestedRate <= 0 || !StartSdlSubsystem(SDL_INIT_AUDIO)) return false;
+    SDL_AudioSpec want{}, have{};
+    want.freq = requestedRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = BufferFrames(requestedRate);
+    want.callback = Callback;
+    Fill = fill;
+    Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (Device == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    *actualRate = have.freq;
+    SDL_PauseAudioDevice(Device, 0);
+    return true;
+}
+
+void AudioDeviceClose() {
+    if (Device == 0) return;
+    SDL_CloseAudioDevice(Device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Device = 0;
+}
+
+void AudioDeviceLock() {
+    if (Device != 0) SDL_LockAudioDevice(Device);
+}
+
+void AudioDeviceUnlock() {
+    if (Device != 0) SDL_UnlockAudioDevice(Device);
+}

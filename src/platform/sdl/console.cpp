@@ -1,0 +1,28 @@
+// Console text to standard output, printer bytes to PRINTER.OUT; no trace.
+#include <cstdio>
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/printer.h"
+#include "platform/trace.h"
+
+namespace {
+FILE* Printer = nullptr;
+}  // namespace
+
+void ConsoleWrite(const char* text) {
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+}
+
+void ConsoleWriteLine(const char* text) {
+    std::puts(text);
+    std::fflush(stdout);
+}
+
+bool PrinterWrite(uint8_t byte) {
+    if (Printer == nullptr) Printer = std::fopen(ResolveFileName("PRINTER.OUT").c_str(), "ab");
+    return Printer != nullptr && std::fputc(byte, Printer) != EOF && std::fflush(Printer) == 0;
+}
+
+void TraceEvent(const char*, const std::string&) {}

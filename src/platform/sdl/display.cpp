@@ -1,0 +1,138 @@
+// The display as a window: page 0 through the DAC, with the pointer drawn
+// over it, scaled to 4:3 with square-edged pixels and letterboxed.
+#include <cstring>
+
+#include "platform/common/screen.h"
+#include "platform/display.h"
+#include "platform/idle.h"
+#include "platform/sdl/internal.h"
+
+namespace {
+
+constexpr uint64_t RefreshMicroseconds = 1000000 / 70;
+constexpr int MaxStartScale = 3;
+
+
+SDL_Window* Window = nullptr;
+SDL_Renderer* Renderer = nullptr;
+SDL_Texture* Texture = nullptr;
+
+// What is on the window now, to see whether anything changed.
+uint8_t ShownPixels[PageBytes];
+uint8_t ShownDac[768];
+PointerStatus ShownPointer;
+bool MustPresent = true;
+uint64_t NextPresentAt = 0;
+uint8_t Rgb[PageBytes * 3];
+
+uint64_t RetraceOrigin = 0;
+bool RetraceStarted = false;
+
+bool ScreenChanged() {
+    return MustPresent || std::memcmp(ShownPixels, ScreenPixels, sizeof ScreenPixels) != 0 ||
+           std::memcmp(ShownDac, ScreenDac, sizeof ScreenDac) != 0 || !SamePointerPicture(ShownPointer, DevicePointer);
+}
+
+void Present() {
+    std::memcpy(ShownPixels, ScreenPixels, sizeof ScreenPixels);
+    std::memcpy(ShownDac, ScreenDac, sizeof ScreenDac);
+    ShownPointer = DevicePointer;
+    MustPresent = false;
+    ComposeScreen(ShownPixels, ShownDac, &ShownPointer, Rgb);
+    SDL_UpdateTexture(Texture, nullptr, Rgb, ScreenWidth * 3);
+    int width, height;
+    SDL_GetRendererOutputSize(Renderer, &width, &height);
+    SDL_Rect area = LetterboxRect(width, height);
+    SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+    SDL_RenderClear(Renderer);
+    SDL_RenderCopy(Renderer, Texture, nullptr, &area);
+    SDL_RenderPresent(Renderer);
+}
+
+// The largest whole multiple of 320 x 240 that fits the desktop comfortably.
+int StartScale() {
+    SDL_DisplayMode mode;
+    int scale = MaxStartScale;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
+        while (scale > 1 && (320 * scale > mode.w * 9 / 10 || 240 * scale > mode.h * 9 / 10)) --scale;
+    return scale;
+}
+
+}  // namespace
+
+SDL_Rect LetterboxRect(int width, int height) {
+    SDL_Rect area{0, 0, width, height};
+    if (width * 3 > height * 4) area.w = height * 4 / 3;
+    else area.h = width * 3 / 4;
+    area.x = (width - area.w) / 2;
+    area.y = (height - area.h) / 2;
+    return area;
+}
+
+bool DisplayOpen() {
+    if (Window != nullptr) return true;
+    if (!StartSdlSubsystem(SDL_INIT_VIDEO)) return false;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    int scale = StartScale();
+    Window = SDL_CreateWindow("Keldoran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale, 240 * scale,
+                              SDL_WINDOW_RESIZABLE);
+    if (Window != nullptr) Renderer = SDL_CreateRenderer(Window, -1, 0);
+    if (Renderer != nullptr)
+        Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
+                                    ScreenHeight);
+    if (Texture == nullptr) {
+        SDL_Log("Cannot open the display: %s", SDL_GetError());
+        DisplayClose();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(Window, 320, 240);
+    SDL_ShowCursor(SDL_DISABLE);
+    MustPresent = true;
+    Present();
+    return true;
+}
+
+void DisplayClose() {
+    if (Texture != nullptr) SDL_DestroyTexture(Texture);
+    if (Renderer != nullptr) SDL_DestroyRenderer(Renderer);
+    if (Window != nullptr) {
+        SDL_DestroyWindow(Window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    Texture = nullptr;
+    Renderer = nullptr;
+    Window = nullptr;
+}
+
+bool DisplayIsOpen() { return Window != nullptr; }
+
+SDL_Window* DisplayWindow() { return Window; }
+
+void DisplayWaitRetrace() {
+    // A steady 70 Hz schedule: refresh n starts at n / 70 s after the first call.
+    uint64_t now = SteadyMicroseconds();
+    if (!RetraceStarted) {
+        RetraceOrigin = now;
+        RetraceStarted = true;
+    }
+    uint64_t next = (now - RetraceOrigin) / RefreshMicroseconds + 1;
+    uint64_t start = RetraceOrigin + next * RefreshMicroseconds;
+    while (SteadyMicroseconds() < start) PlatformIdle();
+}
+
+void PresentIfDue() {
+    if (Window == nullptr) return;
+    uint64_t now = SteadyMicroseconds();
+    if (now < NextPresentAt || !ScreenChanged()) return;
+    Present();
+    NextPresentAt = now + RefreshMicroseconds;
+}
+
+void ForcePresent() { MustPresent = true; }
+
+void ToggleFullscreen() {
+    if (Window == nullptr) return;
+    bool full = SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    MustPresent = true;
+}

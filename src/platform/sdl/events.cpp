@@ -1,0 +1,69 @@
+// The idle step and the window's events: keys, the mouse, closing, resizing.
+#include "platform/common/pointer.h"
+#include "platform/common/quit_request.h"
+#include "platform/idle.h"
+#include "platform/sdl/internal.h"
+
+namespace {
+
+uint16_t Clamp(int value, int limit) { return static_cast<uint16_t>(value < 0 ? 0 : value > limit ? limit : value); }
+
+// Window coordinates to driver units, whatever the window's size.
+void MovePointer(int x, int y) {
+    int width, height;
+    SDL_GetWindowSize(DisplayWindow(), &width, &height);
+    SDL_Rect area = LetterboxRect(width, height);
+    if (area.w <= 0 || area.h <= 0) return;
+    DevicePointer.position.x = Clamp((x - area.x) * 640 / area.w, 639);
+    DevicePointer.position.y = Clamp((y - area.y) * 200 / area.h, 199);
+}
+
+uint8_t ButtonBit(uint8_t button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 4;
+    default: return 0;
+    }
+}
+
+bool IsAltEnter(const SDL_Keysym& key) {
+    return (key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER) && (key.mod & KMOD_ALT);
+}
+
+}  // namespace
+
+void PumpSdlEvents() {
+    if (!DisplayIsOpen()) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT: RequestQuit(); break;
+        case SDL_KEYDOWN:
+            if (IsAltEnter(event.key.keysym)) ToggleFullscreen();
+            else QueueSdlKey(event.key.keysym);
+            break;
+        case SDL_MOUSEMOTION: MovePointer(event.motion.x, event.motion.y); break;
+        case SDL_MOUSEBUTTONDOWN:
+            MovePointer(event.button.x, event.button.y);
+            DevicePointer.position.buttons |= ButtonBit(event.button.button);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            MovePointer(event.button.x, event.button.y);
+            DevicePointer.position.buttons &= static_cast<uint8_t>(~ButtonBit(event.button.button));
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                ForcePresent();
+            break;
+        default: break;
+        }
+    }
+}
+
+void PlatformIdle() {
+    PumpSdlEvents();
+    ServeSdlQuit();
+    PresentIfDue();
+    SDL_Delay(1);
+}

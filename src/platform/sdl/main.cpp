@@ -1,0 +1,9 @@
+// The game program on the SDL backend.
+#include "platform/common/quit_request.h"
+#include "platform/lifecycle.h"
+#include "shell/game_main.h"
+
+int main(int argc, char** argv) {
+    InstallQuitSignals();
+    PlatformExit(GameMain(argc, argv));
+}

@@ -1,0 +1,137 @@
+// keldoran-headless: runs the game on the headless backend with scripted
+// input, a virtual clock, a trace and screenshots.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <limits.h>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/common/quit_request.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/script.h"
+#include "platform/lifecycle.h"
+#include "shell/game_main.h"
+
+namespace {
+
+constexpr int UsageError = 2;
+
+const char* const Usage =
+    "usage: keldoran-headless [--dir DIR] [--script FILE|-] [--clock HH:MM:SS.hh] [--trace FILE]\n"
+    "                         [--wav FILE] [--max-seconds N] [-- GAME ARGUMENTS]\n";
+
+struct Options {
+    std::string directory;
+    std::string script;
+    uint32_t timeOfDay = 12u * 60 * 60 * 100;
+    std::string trace;
+    std::string wav;
+    double maxSeconds = 3600;
+    std::vector<std::string> gameArguments;
+};
+
+[[noreturn]] void Fail(const std::string& message) {
+    std::fprintf(stderr, "keldoran-headless: %s\n%s", message.c_str(), Usage);
+    std::exit(UsageError);
+}
+
+bool ParseClock(const std::string& text, uint32_t* hundredths) {
+    unsigned hours, minutes, seconds, fraction = 0;
+    int used = 0;
+    int fields = std::sscanf(text.c_str(), "%2u:%2u:%2u%n.%2u%n", &hours, &minutes, &seconds, &used, &fraction, &used);
+    if (fields < 3 || static_cast<size_t>(used) != text.size() || hours > 23 || minutes > 59 || seconds > 59)
+        return false;
+    // ".5" means fifty hundredths, as a decimal fraction reads.
+    if (fields == 4 && text.size() - text.find('.') == 2) fraction *= 10;
+    *hundredths = ((hours * 60 + minutes) * 60 + seconds) * 100 + fraction;
+    return true;
+}
+
+Options ParseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        if (option == "--") {
+            options.gameArguments.assign(argv + i + 1, argv + argc);
+            break;
+        }
+        if (option == "--help" || option == "-h") {
+            std::fputs(Usage, stdout);
+            std::exit(0);
+        }
+        if (i + 1 >= argc) Fail("unknown option or missing value: " + option);
+        std::string value = argv[++i];
+        if (option == "--dir") options.directory = value;
+        else if (option == "--script") options.script = value;
+        else if (option == "--trace") options.trace = value;
+        else if (option == "--wav") options.wav = value;
+        else if (option == "--clock") {
+            if (!ParseClock(value, &options.timeOfDay)) Fail("--clock wants HH:MM:SS.hh, not " + value);
+        } else if (option == "--max-seconds") {
+            char* end = nullptr;
+            options.maxSeconds = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end != '\0' || !(options.maxSeconds > 0 && options.maxSeconds <= 1e7))
+                Fail("--max-seconds wants a number of seconds above 0, not " + value);
+        } else {
+            Fail("unknown option " + option);
+        }
+    }
+    return options;
+}
+
+std::string Absolute(const std::string& base, const std::string& path) {
+    return path.empty() || path[0] == '/' ? path : base + "/" + path;
+}
+
+std::string ReadScript(const std::string& path) {
+    if (path == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
+    std::ifstream file(path, std::ios::binary);
+    if (!file) Fail("cannot read the script " + path + ": " + std::strerror(errno));
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options = ParseOptions(argc, argv);
+    char startDirectory[PATH_MAX];
+    if (getcwd(startDirectory, sizeof startDirectory) == nullptr) Fail("cannot read the current directory");
+
+    std::vector<ScriptCommand> commands;
+    if (!options.script.empty()) {
+        std::string error;
+        std::string scriptPath = Absolute(startDirectory, options.script);
+        if (!ParseScript(ReadScript(scriptPath), startDirectory, &commands, &error)) {
+            std::fprintf(stderr, "keldoran-headless: %s: %s\n",
+                         options.script == "-" ? "script" : options.script.c_str(), error.c_str());
+            return UsageError;
+        }
+    }
+    if (!options.directory.empty() && chdir(options.directory.c_str()) != 0)
+        Fail("cannot enter " + options.directory + ": " + std::strerror(errno));
+
+    HeadlessReset();
+    HeadlessSetTimeOfDay(options.timeOfDay);
+    HeadlessSetTimeLimit(static_cast<uint64_t>(std::llround(options.maxSeconds * 1e6)));
+    if (!options.trace.empty()) HeadlessSetTracePath(Absolute(startDirectory, options.trace).c_str());
+    if (!options.wav.empty()) HeadlessSetWavPath(Absolute(startDirectory, options.wav).c_str());
+    StartScript(commands);
+    InstallQuitSignals();
+
+    std::vector<char*> gameArgv;
+    static char programName[] = "keldoran";
+    gameArgv.push_back(programName);
+    for (std::string& argument : options.gameArguments) gameArgv.push_back(argument.data());
+    gameArgv.push_back(nullptr);
+    PlatformExit(GameMain(static_cast<int>(gameArgv.size() - 1), gameArgv.data()));
+}
