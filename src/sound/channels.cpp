@@ -201,16 +201,17 @@ void ChannelOutput(int c, int tick) {
             period += Wave(ch.VibratoPos, ch.VibratoDepth) * PeriodScale / 128;
             ch.VibratoPos = (ch.VibratoPos + ch.VibratoSpeed) & 63;
             break;
-        case FxTremolo:
-            volume = std::clamp(volume + Wave(ch.TremoloPos, ch.TremoloDepth) / 64, 0, 64);
-            ch.TremoloPos = (ch.TremoloPos + ch.TremoloSpeed) & 63;
-            break;
         default: break;
         }
         if (ch.Command == FxArpeggio && ch.Param) {
             int semitones = tick % 3 == 1 ? x : tick % 3 == 2 ? y : 0;
             period = int32_t(int64_t(period) * SemitoneFactors[semitones] >> 16);
         }
+    }
+    // Tremolo holds its level through tick 0 of the rows that continue it.
+    if (ch.HasEffect && ch.Command == FxTremolo) {
+        volume = std::clamp(volume + Wave(ch.TremoloPos, ch.TremoloDepth) / 128, 0, 64);
+        if (tick > 0) ch.TremoloPos = (ch.TremoloPos + ch.TremoloSpeed) & 63;
     }
     if (!voice.Music) return;
     voice.Volume = volume;

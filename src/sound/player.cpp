@@ -13,6 +13,7 @@ int OrderCount, ChannelCount;
 int Order, Row, Tick;
 int Speed, Tempo;
 int TickRemainder;        // keeps tick lengths exact over time at any tempo
+int FramesToTick;         // what is left of the current tick
 const uint8_t* Pattern;   // the current order's block, or nullptr: empty rows
 uint32_t PatternLength;
 uint32_t RowAt;           // where the current row starts in the block
@@ -143,6 +144,7 @@ void PlayerStart(const ModuleRecord* module) {
     Tempo = std::max<int>(song[SongInitialTempo], 32);
     Tick = 0;
     TickRemainder = 0;
+    FramesToTick = 0;
     JumpOrder = BreakRow = -1;
     ChannelsReset(module);
     EnterRow(PlayableOrder(0), 0);
@@ -158,7 +160,10 @@ void PlayerStop() {
 
 const ModuleRecord* PlayerModule() { return Module; }
 
-int PlayerTick() {
+namespace {
+
+// Runs one tick and returns its length in output frames.
+int RunTick() {
     if (Tick == 0) {
         ReadRow();
     } else {
@@ -171,6 +176,15 @@ int PlayerTick() {
         NextRow();
     }
     return frames;
+}
+
+}  // namespace
+
+int PlayerStep(int frames) {
+    if (FramesToTick <= 0) FramesToTick = RunTick();
+    int n = std::min(frames, FramesToTick);
+    FramesToTick -= n;
+    return n;
 }
 
 int PlayerOrder() { return ShownOrder; }

@@ -14,8 +14,10 @@ void PlayerStop();
 // The module that plays, or nullptr.
 const ModuleRecord* PlayerModule();
 
-// Runs the next tick and returns its length in output frames (at least 1).
-int PlayerTick();
+// Runs the tick that falls due now, if any, and returns how many of the next
+// frames (1..frames) belong to the current tick: the caller mixes them
+// before it steps again.
+int PlayerStep(int frames);
 
 // Where the music is: the order and row of the last row read.
 int PlayerOrder();
