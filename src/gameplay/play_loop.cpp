@@ -1,5 +1,6 @@
 // PlayGame: the game start, the level start and the frame, step by step.
 #include "gameplay/play_loop.h"
+#include <string>
 #include "gameplay/level.h"
 #include "gameplay/play_area.h"
 #include "gameplay/play_frame.h"
@@ -12,6 +13,7 @@
 #include "graphics/pictures.h"
 #include "input/keycodes.h"
 #include "platform/idle.h"
+#include "platform/trace.h"
 #include "shell/frame_clock.h"
 #include "shell/game_state.h"
 #include "shell/high_scores.h"
@@ -190,7 +192,10 @@ bool StartLevel() {
     ClearImpacts();
     ClearScreenAndPlayArea();
     EpisodeDoneFlag = false;
-    if (LoadLevel()) return true;
+    bool failed = LoadLevel();
+    TraceEvent("LevelStart", "episode=" + std::to_string(EpisodeNumber) + " level=" + std::to_string(LevelNumber) +
+                                 " loaded=" + (failed ? "0" : "1"));
+    if (failed) return true;
     ActivePage = 0;
     PutImage(0, 179, 320, 21, StatusPanelImage);
     DrawStatusPanel();

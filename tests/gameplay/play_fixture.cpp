@@ -13,29 +13,6 @@
 
 namespace {
 
-// An 8-bit mono RIFF WAVE sample of a few bytes.
-void WriteSample(const std::string& path) {
-    std::vector<uint8_t> bytes(44 + 4, 128);
-    auto put = [&](size_t at, const char* text) { std::memcpy(&bytes[at], text, 4); };
-    auto le = [&](size_t at, uint32_t value, int width) {
-        for (int i = 0; i < width; ++i) bytes[at + i] = uint8_t(value >> (8 * i));
-    };
-    put(0, "RIFF");
-    le(4, 40, 4);
-    put(8, "WAVE");
-    put(12, "fmt ");
-    le(16, 16, 4);
-    le(20, 1, 2);
-    le(22, 1, 2);
-    le(24, 8000, 4);
-    le(28, 8000, 4);
-    le(32, 1, 2);
-    le(34, 8, 2);
-    put(36, "data");
-    le(40, 4, 4);
-    WriteBytes(path, bytes);
-}
-
 void FillImageSets() {
     for (int i = 1; i <= 32; ++i) std::memset(PlayerImages[i], PlayerColour + i, 64);
     for (int code = 17; code <= 101; ++code) {
@@ -54,25 +31,6 @@ void FillImageSets() {
 
 }  // namespace
 
-int16_t MapCode(char c) {
-    switch (c) {
-        case '#': return 17;
-        case 'D': return 99;
-        case 'T': return 98;
-        case 'G': return 97;
-        case 'E': return 89;
-        case 'S': return 90;
-        case '1': return 91;
-        case '2': return 92;
-        case '3': return 93;
-        case '4': return 96;
-        case '5': return 95;
-        case '6': return 94;
-        case 'x': return 120;
-        default: return 0;
-    }
-}
-
 void PlayTest::SetUp() {
     GameFolderTest::SetUp();
     previous = std::filesystem::current_path();
@@ -88,7 +46,7 @@ void PlayTest::SetUp() {
     FillImageSets();
     SoundCardInfo silent{};
     SoundInit(silent);
-    for (int i = 0; i < GameSampleCount; ++i) WriteSample(GameSampleNames[i]);
+    WriteAllSamples(".");
     LoadGameSamples();
     PlayerCount = 2;
     CheatMode = false;
@@ -117,16 +75,8 @@ void PlayTest::TearDown() {
 }
 
 void PlayTest::LoadMap(std::initializer_list<const char*> rows, int16_t timeLimit) {
-    for (int row = 1; row <= GridRows; ++row)
-        for (int column = 1; column <= GridColumns; ++column) Cell(column, row) = 0;
-    int row = 1;
-    for (const char* text : rows) {
-        for (int column = 1; column <= GridColumns && text[column - 1]; ++column)
-            Cell(column, row) = MapCode(text[column - 1]);
-        ++row;
-    }
-    TimeLimit = timeLimit;
-    WriteLevelFile("LEVEL1.DAT", 1);
+    LevelMap map{{rows.begin(), rows.end()}, uint8_t(timeLimit)};
+    WriteBytes("LEVEL1.DAT", LevelSlotImage(map));
     EpisodeNumber = 1;
     LevelNumber = 1;
     ASSERT_FALSE(LoadLevel());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "../support/runner.h"
+#include "game_files.h"
 
 // Colours of the synthetic images: walls and destructible walls are solid
 // (200 or more), everything else is not.
@@ -17,11 +18,6 @@ constexpr uint8_t PlayerColour = 60;      // + image number
 constexpr uint8_t ExplosionColour = 90;   // + frame
 constexpr uint8_t SmallNumeralColour = 220;  // + numeral
 constexpr uint8_t WeaponIconColour = 240;    // + weapon
-
-// Map characters: '.' floor, '#' wall (17), 'D' destructible wall (99),
-// 'T' teleporter, 'G' gem place, 'E' energy, 'S' shield, '1'..'6' the pick-up
-// of that weapon, 'x' a code without meaning (120). Missing cells are floor.
-int16_t MapCode(char c);
 
 class PlayTest : public GameFolderTest {
 protected:
