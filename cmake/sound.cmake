@@ -1,3 +1,6 @@
+# The mixer runs for every frame of output: its loops are worth vectorizing.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/sound/mixer.cpp PROPERTIES COMPILE_OPTIONS -O3)
+
 # afmplay: plays or renders a module or a sample through the sound kit.
 file(GLOB KELDORAN_AFMPLAY_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/afmplay/*.cpp)
 if(KELDORAN_AFMPLAY_SOURCES)

@@ -33,9 +33,9 @@ bool WrapVoice(Voice& v) {
     return true;
 }
 
-// Adds frames of one voice into acc with per-side gains of 2^GainBits at
-// full scale. Interpolates between each byte and the next; past the last
-// byte the next is the loop start, or silence.
+// Adds frames of one voice into acc, in units of 2^-GainBits, with 8.8
+// samples interpolated between each byte and the next; past the last byte
+// the next is the loop start, or silence.
 void MixVoice(Voice& v, int32_t* acc, int frames, int gainLeft, int gainRight) {
     while (frames > 0 && v.Data) {
         const int8_t* d = v.Data;
@@ -46,15 +46,13 @@ void MixVoice(Voice& v, int32_t* acc, int frames, int gainLeft, int gainRight) {
             if (v.Step) n = int(std::min<uint64_t>(frames, (room + v.Step - 1) / v.Step));
             uint64_t pos = v.Position, step = v.Step;
             for (int i = 0; i < n; ++i) {
-                uint32_t index = uint32_t(pos >> 32);
-                int a = d[index], b = d[index + 1];
-                int frac = int(pos >> 16 & 0xFFFF);
-                int s = a * 256 + ((b - a) * frac >> 8);
-                acc[0] += s * gainLeft >> GainBits;
-                acc[1] += s * gainRight >> GainBits;
-                acc += 2;
+                const int8_t* at = d + (pos >> 32);
+                int s = at[0] * 256 + (at[1] - at[0]) * int(pos >> 24 & 0xFF);
+                acc[2 * i] += s * gainLeft;
+                acc[2 * i + 1] += s * gainRight;
                 pos += step;
             }
+            acc += 2 * n;
             v.Position = pos;
             frames -= n;
             continue;
@@ -63,9 +61,9 @@ void MixVoice(Voice& v, int32_t* acc, int frames, int gainLeft, int gainRight) {
         uint32_t index = uint32_t(v.Position >> 32);
         if (index + 1 < v.Length) continue;
         int a = d[index], b = v.Looping ? d[v.LoopStart] : 0;
-        int s = a * 256 + ((b - a) * int(v.Position >> 16 & 0xFFFF) >> 8);
-        acc[0] += s * gainLeft >> GainBits;
-        acc[1] += s * gainRight >> GainBits;
+        int s = a * 256 + (b - a) * int(v.Position >> 24 & 0xFF);
+        acc[0] += s * gainLeft;
+        acc[1] += s * gainRight;
         acc += 2;
         v.Position += v.Step;
         --frames;
@@ -80,10 +78,11 @@ void AdvanceVoice(Voice& v, int frames) {
     WrapVoice(v);
 }
 
-// Gains of 2^GainBits for a voice at full volume, the music at 255, the
-// amplification at 255, on the side its pan leans to (centre: both at full).
+// Gains of 2^GainBits / 2 for a voice at full volume, the music at 255 and
+// the amplification at 255, on the side its pan leans to (centre: both
+// sides): two such voices together reach full scale.
 void VoiceGains(const Voice& v, int& left, int& right) {
-    constexpr int64_t Full = 64LL * 255 * 128 * 255;
+    constexpr int64_t Full = 2LL * 64 * 255 * 128 * 255;
     int musicVolume = v.Music ? KitMusicVolume : 255;
     // The Gravis Ultrasound has no amplification; the Sound Blaster mixer does.
     int amplification = KitCardType == 5 ? 255 : KitAmplification;
@@ -129,7 +128,7 @@ void MixChunk(int16_t* out, int frames) {
         if (v < KitVoiceCount) VoiceGains(Voices[v], left, right);
         MixChannel(Voices[v], acc, frames, left, right);
     }
-    for (int i = 0; i < 2 * frames; ++i) out[i] = int16_t(std::clamp(acc[i], -32768, 32767));
+    for (int i = 0; i < 2 * frames; ++i) out[i] = int16_t(std::clamp(acc[i] >> GainBits, -32768, 32767));
 }
 
 }  // namespace

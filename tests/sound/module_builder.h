@@ -14,7 +14,9 @@ inline void PutLe(Bytes& out, uint32_t value, int width) {
     for (int i = 0; i < width; ++i) out.push_back(uint8_t(value >> (8 * i)));
 }
 
-inline void PutTag(Bytes& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+inline void PutTag(Bytes& out, const char* tag) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(tag[i]));
+}
 
 // One chunk: tag, size, data. declaredSize < 0: the data's size.
 inline Bytes Chunk(const char* tag, const Bytes& data, int64_t declaredSize = -1) {

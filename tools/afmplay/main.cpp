@@ -1,0 +1,216 @@
+// afmplay FILE [--wav OUT.wav] [--seconds N] [--rate R] [--info]
+// Plays a music module (.AFM) or a sample (.AFS) through the sound kit on the
+// audio device, renders it offline into a WAV file, or tells what the loader
+// made of it.
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "platform/clock.h"
+#include "platform/idle.h"
+#include "platform/lifecycle.h"
+#include "sound/file_bytes.h"
+#include "sound/kit.h"
+#include "sound/render.h"
+
+namespace {
+
+struct Options {
+    const char* File = nullptr;
+    const char* WavPath = nullptr;
+    double Seconds = 30;
+    int Rate = 44100;
+    bool Info = false;
+};
+
+struct Loaded {
+    ModuleRecord* Module = nullptr;
+    SampleRecord* Sample = nullptr;
+};
+
+int Usage() {
+    std::fprintf(stderr, "usage: afmplay FILE [--wav OUT.wav] [--seconds N] [--rate R] [--info]\n");
+    return 2;
+}
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "--info") {
+            o.Info = true;
+        } else if (arg == "--wav" && hasValue) {
+            o.WavPath = argv[++i];
+        } else if (arg == "--seconds" && hasValue) {
+            char* end;
+            o.Seconds = std::strtod(argv[++i], &end);
+            if (*end || !(o.Seconds > 0 && o.Seconds <= 86400)) return false;
+        } else if (arg == "--rate" && hasValue) {
+            char* end;
+            o.Rate = int(std::strtol(argv[++i], &end, 10));
+            if (*end || o.Rate < 4000 || o.Rate > 96000) return false;
+        } else if (arg[0] != '-' && !o.File) {
+            o.File = argv[i];
+        } else {
+            return false;
+        }
+    }
+    return o.File != nullptr;
+}
+
+// A RIFF WAVE file: the form says which loader reads it.
+bool IsSampleFile(const char* name) {
+    std::FILE* file = OpenSoundFile(name);
+    uint8_t head[12] = {};
+    bool sample = file && ReadExactly(file, head, sizeof head) && SameTag(head + 8, "WAVE");
+    if (file) std::fclose(file);
+    return sample;
+}
+
+bool Load(const char* name, Loaded& loaded) {
+    if (IsSampleFile(name))
+        loaded.Sample = LoadSample(name, 0);
+    else
+        loaded.Module = LoadModule(name, 0);
+    if (loaded.Sample || loaded.Module) return true;
+    std::printf("LoadError=%d\n", LoadError);
+    return false;
+}
+
+void PrintInfo(const Loaded& loaded) {
+    if (const SampleRecord* s = loaded.Sample) {
+        std::printf("SampleLength=%u C2Rate=%u SamplePeriod=%u SampleVolume=%u SampleFlags=%u\n",
+                    s->SampleLength, s->C2Rate, s->SamplePeriod, s->SampleVolume, s->SampleFlags);
+        return;
+    }
+    const ModuleRecord* m = loaded.Module;
+    int instruments = 0, patterns = 0;
+    for (const SampleRecord* i : m->InstrumentTable) instruments += i != nullptr;
+    for (const uint8_t* p : m->PatternTable) patterns += p != nullptr;
+    const uint8_t* song = m->SongHeader;
+    std::printf("channels=%d orders=%d instruments=%d patterns=%d amplification=%d speed=%d tempo=%d\n",
+                song[SongChannelCount] | song[SongChannelCount + 1] << 8, song[SongOrderCount], instruments,
+                patterns, song[SongAmplification], song[SongInitialSpeed], song[SongInitialTempo]);
+}
+
+// How long the output lasts: a sample until it has played once, a module as
+// long as asked.
+double PlayingSeconds(const Loaded& loaded, double seconds) {
+    const SampleRecord* s = loaded.Sample;
+    if (!s || !s->SamplePeriod || (s->SampleFlags & 1)) return seconds;
+    double length = double(s->SampleLength) * s->SamplePeriod / 3579364.0;
+    return length < seconds ? length : seconds;
+}
+
+void Start(const Loaded& loaded) {
+    if (loaded.Sample) {
+        PlaySample(0, loaded.Sample);
+        return;
+    }
+    SetVoices(4, ModuleAmplification(loaded.Module));
+    PlayMusic(loaded.Module);
+}
+
+void Release(Loaded& loaded) {
+    StopMusic();
+    FreeModule(loaded.Module);
+    FreeSample(loaded.Sample);
+    SoundDone();
+}
+
+void PutLe(std::FILE* file, uint32_t value, int width) {
+    for (int i = 0; i < width; ++i) std::fputc(int(value >> (8 * i) & 0xFF), file);
+}
+
+bool WriteWav(const char* path, int rate, double seconds) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file) return false;
+    uint64_t frames = uint64_t(seconds * rate);
+    uint32_t dataBytes = uint32_t(frames * 4);
+    std::fwrite("RIFF", 1, 4, file);
+    PutLe(file, 36 + dataBytes, 4);
+    std::fwrite("WAVEfmt ", 1, 8, file);
+    PutLe(file, 16, 4);
+    PutLe(file, 1, 2);
+    PutLe(file, 2, 2);
+    PutLe(file, uint32_t(rate), 4);
+    PutLe(file, uint32_t(rate) * 4, 4);
+    PutLe(file, 4, 2);
+    PutLe(file, 16, 2);
+    std::fwrite("data", 1, 4, file);
+    PutLe(file, dataBytes, 4);
+    constexpr int ChunkFrames = 4096;
+    std::vector<int16_t> chunk(2 * ChunkFrames);
+    std::vector<uint8_t> bytes(4 * ChunkFrames);
+    for (uint64_t done = 0; done < frames;) {
+        int n = int(frames - done < ChunkFrames ? frames - done : ChunkFrames);
+        SoundRender(chunk.data(), n);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::fwrite(chunk.data(), 1, size_t(4 * n), file);
+        } else {
+            for (int i = 0; i < 2 * n; ++i) {
+                bytes[2 * i] = uint8_t(chunk[i] & 0xFF);
+                bytes[2 * i + 1] = uint8_t(uint16_t(chunk[i]) >> 8);
+            }
+            std::fwrite(bytes.data(), 1, size_t(4 * n), file);
+        }
+        done += uint64_t(n);
+    }
+    return std::fclose(file) == 0;
+}
+
+Loaded Playing;
+
+void QuitPlaying() {
+    Release(Playing);
+    PlatformExit(0);
+}
+
+int PlayLive(const Options& o) {
+    SoundCardInfo card{};
+    card.CardType = 4;
+    card.MixingRate = uint16_t(o.Rate > 65535 ? 65535 : o.Rate);
+    if (SoundInit(card) != 0) {
+        std::fprintf(stderr, "afmplay: cannot open the audio device\n");
+        return 1;
+    }
+    if (!Load(o.File, Playing)) {
+        SoundDone();
+        return 1;
+    }
+    PlatformSetQuitHandler(QuitPlaying);
+    Start(Playing);
+    uint64_t end = ClockMilliseconds() + uint64_t(PlayingSeconds(Playing, o.Seconds) * 1000);
+    while (ClockMilliseconds() < end) PlatformIdle();
+    Release(Playing);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!ParseOptions(argc, argv, o)) return Usage();
+    if (!o.Info && !o.WavPath) return PlayLive(o);
+
+    SoundOpenOffline(o.Rate);
+    Loaded loaded;
+    if (!Load(o.File, loaded)) {
+        SoundDone();
+        return 1;
+    }
+    int status = 0;
+    if (o.Info) {
+        PrintInfo(loaded);
+    } else {
+        Start(loaded);
+        if (!WriteWav(o.WavPath, o.Rate, PlayingSeconds(loaded, o.Seconds))) {
+            std::fprintf(stderr, "afmplay: cannot write %s\n", o.WavPath);
+            status = 1;
+        }
+    }
+    Release(loaded);
+    return status;
+}
