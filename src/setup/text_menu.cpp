@@ -54,7 +54,8 @@ void SplitItems(std::string_view items) {
             MenuItem& item = Items[ItemCount++];
             item.text = std::string(text.substr(0, MenuItemMaxLength));
             item.hotKey = 0;
-            for (size_t i = 0; i + 1 < item.text.size(); ++i)
+            // Titles are shown as they are: a "^" in one marks nothing.
+            for (size_t i = 0; i + 1 < item.text.size() && !item.text.starts_with('@'); ++i)
                 if (item.text[i] == '^') item.hotKey = item.text[++i];
         }
         if (bar == std::string_view::npos) break;

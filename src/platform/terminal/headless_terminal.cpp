@@ -10,6 +10,7 @@ namespace {
 bool Colours = true;
 std::deque<Keystroke> Script;
 int MissingKeys = 0;
+std::vector<std::vector<uint8_t>> ScreensAtKeys;
 }  // namespace
 
 void HeadlessTerminalReset() {
@@ -17,11 +18,13 @@ void HeadlessTerminalReset() {
     Colours = true;
     Script.clear();
     MissingKeys = 0;
+    ScreensAtKeys.clear();
 }
 
 void HeadlessTerminalSetColours(bool colours) { Colours = colours; }
 void HeadlessTerminalPushKey(Keystroke key) { Script.push_back(key); }
 int HeadlessTerminalMissingKeys() { return MissingKeys; }
+const std::vector<std::vector<uint8_t>>& HeadlessTerminalScreensAtKeys() { return ScreensAtKeys; }
 
 void HeadlessTerminalCursor(int* column, int* row) {
     *column = CursorColumnSet;
@@ -45,6 +48,7 @@ void TerminalSize(int* columns, int* rows) {
 bool KeyboardHasKey() { return !Script.empty(); }
 
 Keystroke KeyboardRead() {
+    ScreensAtKeys.emplace_back(CellMemory, CellMemory + TerminalCellBytes);
     if (Script.empty()) {
         ++MissingKeys;
         return Keystroke{27, 1};
