@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr uint8_t RightButton = 2;
 constexpr int16_t FirstSlot = 1, LastSlot = 20;
 
 enum class SlotTransfer { Save, Load };

@@ -14,7 +14,6 @@ EditorState Editor;
 
 namespace {
 
-constexpr uint8_t LeftButton = 1, RightButton = 2;
 constexpr int16_t NewLevelTime = 60;
 // From this row down a click acts only once the left button is released.
 constexpr int ReleaseRow = 178;

@@ -21,6 +21,8 @@ constexpr int16_t CellSize = 8;
 constexpr int16_t PlayAreaHeight = 176;
 constexpr int16_t PanelTop = 179;
 constexpr int16_t ShownRowsBottom = PanelTop - 1;  // last row copied from a page
+// Button masks of ButtonsUp.
+constexpr uint8_t LeftButton = 1, RightButton = 2;
 // The page that holds the drawn level without the preview, and the one that
 // adds the preview.
 constexpr int16_t LevelPage = 2, PreviewPage = 1;
