@@ -34,13 +34,13 @@ uint8_t PlayKey(uint8_t code) {
 }
 
 void SteerByKey(uint8_t key) {
-    for (int k = 1; k <= PlayerCount && k <= 4; ++k)
+    for (int k = 1; k <= PlayerCount; ++k)
         for (int d = 0; d < 4; ++d)
             if (SteeringKeys[k][d] == key) Steer(Players[k], int16_t(d + 1));
 }
 
 int FiringPlayer(uint8_t key) {
-    for (int k = 1; k <= PlayerCount && k <= 4; ++k)
+    for (int k = 1; k <= PlayerCount; ++k)
         if (FireKeys[k] == key) return k;
     return 0;
 }

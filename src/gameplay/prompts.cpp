@@ -26,7 +26,7 @@ void AskEpisode() {
 
 void ShowReadyPrompts() {
     ActivePage = 0;
-    for (int k = 1; k <= PlayerCount && k <= 4; ++k) {
+    for (int k = 1; k <= PlayerCount; ++k) {
         CopyPage(0, SavedScreenPage);
         PutImage(80, 90, 35, 9, PlayerLabelImage);
         PutImage(120, 90, 5, 9, PlayerNumberImages[k]);

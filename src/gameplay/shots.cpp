@@ -86,7 +86,7 @@ void FireShot(int k) {
 void MoveShots() {
     for (int s = 1; s <= MaxShots; ++s) {
         Shot& shot = ShotTable[s];
-        if (!shot.active || !ValidKind(shot.kind)) continue;
+        if (!shot.active) continue;
         for (int n = 0; n < shot.speed; ++n) {
             StepShot(shot);
             if (IsWallPixel(shot.x, shot.y)) {
