@@ -1,10 +1,8 @@
 // LoadModule and FreeModule on module files that the tests write.
 #include <gtest/gtest.h>
 #include <string>
-#include "../support/runner.h"
+#include "kit_fixture.h"
 #include "module_builder.h"
-#include "sound/kit.h"
-#include "sound/render.h"
 
 namespace {
 
@@ -97,17 +95,7 @@ const ModuleCase Cases[] = {
     {"OffsetPastEnd", Base(), 100000, 5, 0, 0},
 };
 
-class ModuleLoad : public GameFolderTest, public ::testing::WithParamInterface<ModuleCase> {
-protected:
-    void SetUp() override {
-        GameFolderTest::SetUp();
-        ASSERT_EQ(SoundOpenOffline(44100), 0);
-    }
-    void TearDown() override {
-        SoundDone();
-        GameFolderTest::TearDown();
-    }
-};
+class ModuleLoad : public OfflineKitTest, public ::testing::WithParamInterface<ModuleCase> {};
 
 TEST_P(ModuleLoad, ReadsTheChunks) {
     const ModuleCase& c = GetParam();
@@ -132,7 +120,7 @@ TEST_P(ModuleLoad, ReadsTheChunks) {
 INSTANTIATE_TEST_SUITE_P(Files, ModuleLoad, ::testing::ValuesIn(Cases),
                          [](const auto& test) { return std::string(test.param.Name); });
 
-class ModuleFiles : public ModuleLoad {};
+class ModuleFiles : public OfflineKitTest {};
 
 TEST_F(ModuleFiles, SongHeaderAsTheFileHoldsIt) {
     WriteBytes(Path("M.AFM"), WithChunk(6, SongChunk(64)));

@@ -2,11 +2,9 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
-#include "../support/runner.h"
+#include "kit_fixture.h"
 #include "module_builder.h"
 #include "platform/headless/headless.h"
-#include "sound/kit.h"
-#include "sound/render.h"
 
 namespace {
 
@@ -84,17 +82,7 @@ const SampleCase Cases[] = {
     {"NegativeOffset", WaveBytes(11025, Ramp(100)), -1, 5, 0, 0, 0},
 };
 
-class SampleLoad : public GameFolderTest, public ::testing::WithParamInterface<SampleCase> {
-protected:
-    void SetUp() override {
-        GameFolderTest::SetUp();
-        ASSERT_EQ(SoundOpenOffline(44100), 0);
-    }
-    void TearDown() override {
-        SoundDone();
-        GameFolderTest::TearDown();
-    }
-};
+class SampleLoad : public OfflineKitTest, public ::testing::WithParamInterface<SampleCase> {};
 
 TEST_P(SampleLoad, ReadsTheFixedHeader) {
     const SampleCase& c = GetParam();
