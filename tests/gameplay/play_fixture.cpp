@@ -50,6 +50,7 @@ void PlayTest::SetUp() {
     LoadGameSamples();
     PlayerCount = 2;
     CheatMode = false;
+    SlowdownMode = false;
     for (PlayerState& player : Players) player = PlayerState{};
     for (int k = 1; k <= 4; ++k) Players[k].dead = 1;
     Place(1, 16, 16);
