@@ -1,6 +1,7 @@
 #include "runner.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,9 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+
+#include "graphics/pages.h"
+#include "platform/headless/headless.h"
 
 namespace {
 
@@ -33,6 +37,21 @@ void GameFolderTest::SetUp() {
 void GameFolderTest::TearDown() {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
+}
+
+void HeadlessGameTest::SetUp() {
+    GameFolderTest::SetUp();
+    previousDirectory = std::filesystem::current_path().string();
+    std::filesystem::current_path(folder);
+    HeadlessReset();
+    ASSERT_TRUE(InitGraphics(2));
+    ActivePage = 0;
+}
+
+void HeadlessGameTest::TearDown() {
+    DoneGraphics();
+    std::filesystem::current_path(previousDirectory);
+    GameFolderTest::TearDown();
 }
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {

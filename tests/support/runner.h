@@ -16,6 +16,15 @@ protected:
     std::string folder;
 };
 
+// For in-process tests of screens: the headless backend reset, the folder as
+// the current directory and the graphics mode with two off-screen pages.
+class HeadlessGameTest : public GameFolderTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::string previousDirectory;
+};
+
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 void WriteText(const std::string& path, const std::string& text);
 std::vector<uint8_t> ReadBytes(const std::string& path);  // empty when missing

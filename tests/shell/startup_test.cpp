@@ -1,0 +1,124 @@
+// The start-up and the end of the game program, run through keldoran-headless.
+#include <gtest/gtest.h>
+
+#include "../support/runner.h"
+#include "shell_files.h"
+
+namespace {
+
+class StartupTest : public GameFolderTest {
+protected:
+    void SetUp() override {
+        GameFolderTest::SetUp();
+        WriteShellFiles(folder);
+    }
+    GameRun RunToQuit(const RunOptions& options = {}) { return RunGame(folder, ToTheMenu() + "key x\n", options); }
+};
+
+TEST_F(StartupTest, BannerNamesTheSlowdownOptionOnlyWhenItIsTheOneParameter) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool slowdown;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{"-slowdown"}, true},
+        {{"-SLOWDOWN"}, false},
+        {{"-slowdown", "-slowdown"}, false},
+        {{"-slowdown", "x"}, false},
+        {{"slowdown"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        RunOptions options;
+        options.gameArguments = c.arguments;
+        GameRun run = RunToQuit(options);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.output, BannerText() + (c.slowdown ? "Manual Slowdown option enabled.\n" : ""));
+    }
+}
+
+TEST_F(StartupTest, BannerIsFollowedByOneSecondBeforeTheFiles) {
+    GameRun run = RunToQuit();
+    std::string init = FindTrace(run, "SoundInit");
+    ASSERT_NE(init, "");
+    EXPECT_DOUBLE_EQ(TraceSeconds(init), 1.0);
+    EXPECT_NE(init.find("card=0"), std::string::npos);
+}
+
+TEST_F(StartupTest, ConfigurationProblemsEndTheProgramBeforeTheSoundKit) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;  // empty: no file at all
+        int exitCode;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"missing", {}, 0, {"\nNO CONFIGURATION FILE!! Run Setup program.\n"}},
+        {"8 bytes", {0, 0x20, 0x02, 5, 1, 0x80, 0x3E, 0}, 100,
+         {"KELDORAN.CFG", "ead error 100", "Runtime error 100: disk read error\n"}},
+        {"empty", {std::vector<uint8_t>{}}, 100, {"KELDORAN.CFG", "Runtime error 100"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(Path("KELDORAN.CFG").c_str());
+        if (c.exitCode != 0) WriteBytes(Path("KELDORAN.CFG"), c.file);
+        GameRun run = RunToQuit();
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.output.rfind(BannerText(), 0), 0u) << run.output;
+        for (const std::string& message : c.messages) EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
+        EXPECT_EQ(FindTrace(run, "SoundInit"), "");
+    }
+}
+
+TEST_F(StartupTest, FileNamesAreMatchedWithoutRegardToCase) {
+    std::rename(Path("KELDORAN.CFG").c_str(), Path("keldoran.cfg").c_str());
+    GameRun run = RunToQuit();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(FindTrace(run, "SoundInit"), "");
+}
+
+TEST_F(StartupTest, AHighScoreFileOf100BytesStartsTheGameNormally) {
+    WriteBytes(Path("KELDORAN.HSC"), std::vector<uint8_t>(100, 'Q'));
+    GameRun run = RunToQuit();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, BannerText());
+    EXPECT_NE(FindTrace(run, "SoundInit"), "");
+}
+
+TEST_F(StartupTest, EscInTheFirstStageOfTheLogoSkipsTheRest) {
+    struct Case {
+        const char* script;
+        bool skipped;
+    };
+    // Stage 1 runs from 1 s to about 2.3 s; the whole logo ends at about 6.4 s.
+    const Case cases[] = {
+        {"wait 1.5\nkey Esc\n", true},
+        {"wait 1.5\nkey x\n", false},   // read and dropped
+        {"wait 3\nkey Esc\n", false},   // stage 2 does not look at the keys
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        GameRun run = RunGame(folder, std::string(c.script) + "wait 9\nkey x\n");
+        EXPECT_EQ(run.exitCode, 0);
+        std::string end = FindTrace(run, "StopMusic");
+        ASSERT_NE(end, "");
+        if (c.skipped) {
+            EXPECT_LT(TraceSeconds(end), 2.3);
+        } else {
+            EXPECT_GT(TraceSeconds(end), 6.0);
+        }
+    }
+}
+
+TEST_F(StartupTest, QuitShutsDownAndEndsWithCodeZero) {
+    GameRun run = RunToQuit();
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_FALSE(run.trace.empty());
+    EXPECT_NE(FindTrace(run, "MenuChoice", "choice=2"), "");
+    EXPECT_NE(FindTrace(run, "SoundDone"), "");
+    EXPECT_NE(run.trace.back().find("exit code=0"), std::string::npos) << run.trace.back();
+}
+
+}  // namespace
