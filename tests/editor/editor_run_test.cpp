@@ -60,11 +60,28 @@ std::string SaveTo(char episode, const std::string& number) {
            (number.empty() ? "" : "type " + number + "\n") + "key Enter\nwait 2\n";
 }
 
+// A sample file of four bytes of silence (RIFF WAVE, 8-bit mono PCM), so that
+// the trace names the sounds the editor plays.
+void WriteSilentSample(const std::string& path) {
+    WriteBytes(path, {'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E',              // form
+                      'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0,                      // PCM, mono
+                      0x40, 0x1F, 0, 0, 0x40, 0x1F, 0, 0, 1, 0, 8, 0,                   // 8000 Hz, 8 bits
+                      'd', 'a', 't', 'a', 4, 0, 0, 0, 0x80, 0x80, 0x80, 0x80});         // silence
+}
+
+size_t SamplesPlayed(const GameRun& run, const std::string& name) {
+    const std::vector<std::string> lines = TraceLines(run, "PlaySample");
+    return size_t(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find("voice=3 file=" + name) != std::string::npos;
+    }));
+}
+
 class EditorRun : public GameFolderTest {
 protected:
     void SetUp() override {
         GameFolderTest::SetUp();
         WriteConfig(folder);
+        for (const char* name : {"M10.AFS", "M11.AFS"}) WriteSilentSample(Path(name));
     }
     // The folder's entries, sorted.
     std::vector<std::string> Entries() const {
@@ -98,9 +115,11 @@ TEST_F(EditorRun, SavesPlacedCellsIntoSlotTwelveOfEpisodeThree) {
         EXPECT_EQ(bytes[slot + 880], 60);
         if (*c.existing) {
             EXPECT_TRUE(std::equal(before.begin(), before.end(), bytes.begin()));
-            EXPECT_EQ(Entries(), (std::vector<std::string>{"KELDORAN.CFG", c.written}));
+            EXPECT_EQ(Entries(), (std::vector<std::string>{"KELDORAN.CFG", "M10.AFS", "M11.AFS", c.written}));
         }
         EXPECT_NE(FindTrace(run, "write", "bytes=11881"), "");
+        EXPECT_EQ(SamplesPlayed(run, "M11.AFS"), 6u);  // five panel buttons and Quit
+        EXPECT_EQ(SamplesPlayed(run, "M10.AFS"), 0u);
         std::filesystem::remove(Path(c.written));
     }
 }
@@ -111,6 +130,7 @@ TEST_F(EditorRun, RefusesSlotsOutsideOneToTwentyAndTakesLeadingZeros) {
                                             SaveTo('4', "007") + QuitAll);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(TraceLines(run, "write").size(), 1u);
+    EXPECT_EQ(SamplesPlayed(run, "M10.AFS"), 4u);
     const std::vector<uint8_t> bytes = ReadBytes(Path("LEVEL4.DAT"));
     ASSERT_EQ(bytes.size(), 6u * 1000 + 881);
     EXPECT_EQ(bytes[6000 + 81], 1);

@@ -2,11 +2,9 @@
 // of mouse and key events, with the screen captured along the way.
 #include <gtest/gtest.h>
 #include <cstring>
-#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
-#include <unistd.h>
 #include "editor/editor.h"
 #include "editor/editor_state.h"
 #include "editor/level_slot_prompt.h"
@@ -15,6 +13,7 @@
 #include "input/mouse.h"
 #include "platform/headless/headless.h"
 #include "shell/image_sets.h"
+#include "../support/runner.h"
 
 namespace {
 
@@ -65,26 +64,17 @@ void FillImageSets() {
     std::memset(EditorPanelImage, 240, sizeof EditorPanelImage);
 }
 
-class EditorSession : public ::testing::Test {
+class EditorSession : public HeadlessGameTest {
 protected:
     void SetUp() override {
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("keldoran-editor-" + std::to_string(getpid()));
-        std::filesystem::create_directories(directory_);
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(directory_);
-        HeadlessReset();
+        HeadlessGameTest::SetUp();
         HeadlessSetTimeLimit(120'000'000);  // a stuck session ends the run instead of hanging
-        ASSERT_TRUE(InitGraphics(2));
-        ActivePage = 0;
         InitMouse();
         FillImageSets();
     }
     void TearDown() override {
         HeadlessSetIdleHook(nullptr);
-        DoneGraphics();
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(directory_);
+        HeadlessGameTest::TearDown();
     }
 
     // Runs the editor through the steps, then quits it with the Quit button
@@ -118,7 +108,6 @@ protected:
         for (const Pixel& p : pixels) EXPECT_EQ(At(shot, p.x, p.y), p.colour) << p.x << "," << p.y;
     }
 
-    std::filesystem::path directory_, previous_;
 };
 
 TEST_F(EditorSession, EntryShowsEmptyGridTimeAndPlayerOnePreview) {
