@@ -38,8 +38,8 @@ struct Options {
     std::vector<std::string> gameArguments;
 };
 
-[[noreturn]] void Fail(const std::string& message) {
-    std::fprintf(stderr, "keldoran-headless: %s\n%s", message.c_str(), Usage);
+[[noreturn]] void Fail(const std::string& message, bool showUsage = false) {
+    std::fprintf(stderr, "keldoran-headless: %s\n%s", message.c_str(), showUsage ? Usage : "");
     std::exit(UsageError);
 }
 
@@ -67,21 +67,21 @@ Options ParseOptions(int argc, char** argv) {
             std::fputs(Usage, stdout);
             std::exit(0);
         }
-        if (i + 1 >= argc) Fail("unknown option or missing value: " + option);
+        if (i + 1 >= argc) Fail("unknown option or missing value: " + option, true);
         std::string value = argv[++i];
         if (option == "--dir") options.directory = value;
         else if (option == "--script") options.script = value;
         else if (option == "--trace") options.trace = value;
         else if (option == "--wav") options.wav = value;
         else if (option == "--clock") {
-            if (!ParseClock(value, &options.timeOfDay)) Fail("--clock wants HH:MM:SS.hh, not " + value);
+            if (!ParseClock(value, &options.timeOfDay)) Fail("--clock wants HH:MM:SS.hh, not " + value, true);
         } else if (option == "--max-seconds") {
             char* end = nullptr;
             options.maxSeconds = std::strtod(value.c_str(), &end);
             if (value.empty() || *end != '\0' || !(options.maxSeconds > 0 && options.maxSeconds <= 1e7))
-                Fail("--max-seconds wants a number of seconds above 0, not " + value);
+                Fail("--max-seconds wants a number of seconds above 0, not " + value, true);
         } else {
-            Fail("unknown option " + option);
+            Fail("unknown option " + option, true);
         }
     }
     return options;
@@ -91,10 +91,11 @@ std::string Absolute(const std::string& base, const std::string& path) {
     return path.empty() || path[0] == '/' ? path : base + "/" + path;
 }
 
-std::string ReadScript(const std::string& path) {
-    if (path == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
+// name is the path as the user gave it, for the message.
+std::string ReadScript(const std::string& path, const std::string& name) {
+    if (name == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
     std::ifstream file(path, std::ios::binary);
-    if (!file) Fail("cannot read the script " + path + ": " + std::strerror(errno));
+    if (!file) Fail("cannot read the script " + name + ": " + std::strerror(errno));
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
     if (!options.script.empty()) {
         std::string error;
         std::string scriptPath = Absolute(startDirectory, options.script);
-        if (!ParseScript(ReadScript(scriptPath), startDirectory, &commands, &error)) {
+        if (!ParseScript(ReadScript(scriptPath, options.script), startDirectory, &commands, &error)) {
             std::fprintf(stderr, "keldoran-headless: %s: %s\n",
                          options.script == "-" ? "script" : options.script.c_str(), error.c_str());
             return UsageError;

@@ -51,7 +51,8 @@ void DeliverTimerTicks() {
     // is then not entered a second time.
     if (InTimerRoutine) return;
     InTimerRoutine = true;
-    while (TimerRoutine != nullptr && TickTime(TimerTicks + 1) <= VirtualNow) {
+    uint64_t now = VirtualNow;
+    while (TimerRoutine != nullptr && TickTime(TimerTicks + 1) <= now) {
         ++TimerTicks;
         TimerRoutine();
     }

@@ -1,0 +1,155 @@
+// The runner's script: parsing, errors by line, execution on the virtual
+// clock; and the runner's options and exit codes.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include "platform/headless/headless.h"
+#include "platform/headless/script.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "temp_dir.h"
+
+namespace {
+
+TEST(ParseScript, ReportsTheFirstBadLine) {
+    const struct {
+        const char* script;
+        const char* error;  // empty: the script is good
+    } cases[] = {
+        {"wait 1.5\nkey Enter\n# comment\n\n   \n", ""},
+        {"wait 2 # the intro\r\nkey # # the key is #\ntype a b#c\n", ""},
+        {"click 0 0\nclick 639 199 right\nmouse 10 20\npress left\nrelease right\n", ""},
+        {"WAIT 1\nKey a\n", ""},
+        {"wait 1\njump 3\n", "line 2: unknown command 'jump'"},
+        {"wait\n", "line 1: wait needs"},
+        {"wait -1\n", "line 1: wait needs"},
+        {"wait 1s\n", "line 1: wait needs"},
+        {"wait 1 2\n", "line 1: wait needs"},
+        {"key\n", "line 1: key needs"},
+        {"key Enter Esc\n", "line 1: key takes one key"},
+        {"\n\nkey Return\n", "line 3: unknown key 'Return'"},
+        {"key Ctrl+Up\n", "line 1: 'Ctrl+Up' gives no keystroke"},
+        {"type\n", "line 1: type needs"},
+        {"type caf\xc3\xa9\n", "line 1: type: unknown key"},
+        {"mouse 640 0\n", "line 1: mouse needs"},
+        {"mouse 0 200\n", "line 1: mouse needs"},
+        {"mouse -1 0\n", "line 1: mouse needs"},
+        {"mouse 1\n", "line 1: mouse needs"},
+        {"mouse 1 2 left\n", "line 1: mouse needs"},
+        {"click 1 2 middle\n", "line 1: click needs"},
+        {"press\n", "line 1: press needs left or right"},
+        {"release up\n", "line 1: release needs left or right"},
+        {"screenshot\n", "line 1: screenshot needs one file name"},
+        {"screenshot a.png b.png\n", "line 1: screenshot needs one file name"},
+    };
+    for (const auto& c : cases) {
+        std::vector<ScriptCommand> commands;
+        std::string error;
+        bool good = ParseScript(c.script, "/base", &commands, &error);
+        EXPECT_EQ(good, c.error[0] == '\0') << c.script << " -> " << error;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.script << " -> " << error;
+    }
+}
+
+TEST(ParseScript, ExpandsClicksTextAndPaths) {
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(ParseScript("click 10 20 right\ntype A b\nscreenshot shots/a.png\nscreenshot /tmp/b.png\n", "/base",
+                            &commands, &error))
+        << error;
+    std::vector<ScriptAction> actions;
+    for (const ScriptCommand& command : commands) actions.push_back(command.action);
+    using A = ScriptAction;
+    EXPECT_EQ(actions, (std::vector<A>{A::Mouse, A::Press, A::Wait, A::Release, A::Key, A::Key, A::Key, A::Screenshot,
+                                       A::Screenshot}));
+    EXPECT_EQ(commands[0].x, 10);
+    EXPECT_EQ(commands[0].y, 20);
+    EXPECT_EQ(commands[1].buttons, 2);
+    EXPECT_EQ(commands[2].microseconds, 100000u);
+    EXPECT_EQ(commands[4].key.character, 'A');
+    EXPECT_EQ(commands[4].key.scanCode, 30);
+    EXPECT_EQ(commands[5].key.character, ' ');
+    EXPECT_EQ(commands[6].key.character, 'b');
+    EXPECT_EQ(commands[7].path, "/base/shots/a.png");
+    EXPECT_EQ(commands[8].path, "/tmp/b.png");
+}
+
+TEST(StartScript, RunsCommandsWhenTheyFallDue) {
+    HeadlessReset();
+    HeadlessAdvance(3000);  // the script's time starts when it is started
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(ParseScript("key a\nwait 0.5\nkey b\nclick 100 50\nwait 1\nkey c\n", "", &commands, &error));
+    StartScript(commands);
+    HeadlessAdvance(1000);
+    EXPECT_TRUE(KeyboardHasKey());
+    EXPECT_EQ(KeyboardRead().character, 'a');
+    HeadlessAdvance(498000);  // 0.499 s after the start
+    EXPECT_FALSE(KeyboardHasKey());
+    HeadlessAdvance(1000);
+    EXPECT_EQ(KeyboardRead().character, 'b');
+    EXPECT_EQ(MouseDeviceRead().x, 100);
+    EXPECT_EQ(MouseDeviceRead().buttons, 1);
+    HeadlessAdvance(100000);
+    EXPECT_EQ(MouseDeviceRead().buttons, 0);
+    uint64_t before = HeadlessNowMicroseconds();
+    EXPECT_EQ(KeyboardRead().character, 'c');  // waits for the key
+    EXPECT_EQ(HeadlessNowMicroseconds() - before, 1000000u);
+    HeadlessReset();
+}
+
+// The runner program itself: its exit status and what it said on stderr.
+struct RunResult {
+    int status;
+    std::string errors;
+};
+
+RunResult RunRunner(const TempDir& work, const std::string& arguments) {
+    std::string command = "cd '" + work.path + "' && '" KELDORAN_HEADLESS "' " + arguments + " >stdout.txt 2>stderr.txt";
+    int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(work / "stderr.txt")};
+}
+
+TEST(HeadlessRunner, RejectsBadOptionsAndScripts) {
+    TempDir work;
+    WriteFile(work / "bad.txt", "wait 1\nkey Enter\nwiat 2\n");
+    const struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"--frobnicate 1", "unknown option --frobnicate"},
+        {"--script", "missing value"},
+        {"--clock 25:00:00.00", "--clock wants HH:MM:SS.hh"},
+        {"--clock 12:00", "--clock wants HH:MM:SS.hh"},
+        {"--clock 12:00:00.123", "--clock wants HH:MM:SS.hh"},
+        {"--max-seconds 0", "--max-seconds wants"},
+        {"--max-seconds ten", "--max-seconds wants"},
+        {"--script missing.txt", "cannot read the script missing.txt"},
+        {"--script bad.txt", "bad.txt: line 3: unknown command 'wiat'"},
+        {"--dir no-such-dir", "cannot enter no-such-dir"},
+    };
+    for (const auto& c : cases) {
+        RunResult result = RunRunner(work, c.arguments);
+        EXPECT_EQ(result.status, 2) << c.arguments;
+        EXPECT_NE(result.errors.find(c.message), std::string::npos) << c.arguments << " -> " << result.errors;
+    }
+}
+
+// Paths are taken from where the runner starts, the game runs in --dir; a
+// run that does not end by itself stops at --max-seconds with 124.
+TEST(HeadlessRunner, StopsAtTheTimeLimitAndWritesWhereItWasStarted) {
+    TempDir work;
+    std::filesystem::create_directory(work / "game");
+    std::filesystem::create_directory(work / "shots");
+    WriteFile(work / "game/KELDORAN.CFG", std::string("\0\x20\x02\x05\x01\x44\xac\0\0", 9));
+    WriteFile(work / "script.txt", "wait 3\nscreenshot shots/menu.png\n");
+    RunResult result = RunRunner(work, "--dir game --script script.txt --trace run.trace --max-seconds 4.5");
+    EXPECT_EQ(result.status, 124) << result.errors;
+    std::string trace = ReadFile(work / "run.trace");
+    EXPECT_NE(trace.find("4.501 exit code=124\n"), std::string::npos) << trace;
+    EXPECT_EQ(ReadFile(work / "shots/menu.png").substr(1, 3), "PNG");
+    EXPECT_FALSE(std::filesystem::exists(work / "game/run.trace"));
+}
+
+}  // namespace
