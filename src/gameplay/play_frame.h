@@ -7,9 +7,10 @@ void StartGame();
 // Level start: players, shots and the clock reset, the level loaded and the
 // status panel drawn. True when the level cannot be loaded.
 bool StartLevel();
-// Frame steps 1..18. True when the next level starts at once (all gems taken,
-// or the level-skip key), so the end of the frame is skipped.
+// One frame up to the level-complete check: the wait, the drawing, the clock,
+// the key, the players and shots. True when the next level starts at once
+// (all gems taken, or the level-skip key), so EndFrame is skipped.
 bool PlayFrame();
-// Frame steps 19 and 20: the episode end and the palette signals. True when
-// the game is over.
+// The rest of a frame: the episode end, everyone dead, the palette signals.
+// True when the game is over.
 bool EndFrame();

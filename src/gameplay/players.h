@@ -6,7 +6,7 @@
 constexpr int MaxPlayerX = 310, MaxPlayerY = 168;
 constexpr int16_t TeleporterCode = 98;
 
-// Frame step 14, for a living player: up to speed one-pixel steps, the speed
+// Each frame, for a living player: up to speed one-pixel steps, the speed
 // growing to 3, then the wrap at the edges.
 void MovePlayer(int k);
 // Whether player k's next one-pixel step in direction d is blocked by a wall
@@ -15,13 +15,15 @@ bool IsBlocked(int k, int d);
 // Whether any pixel of the 8 x 8 box at (x, y) on page 1 is a wall.
 bool BoxBlocked(int x, int y);
 
-// Frame step 14, after MovePlayer: the gem, a teleporter and the pick-ups
+// Each frame, after MovePlayer: the gem, a teleporter and the pick-ups
 // under player k's box.
 void TakePickups(int k);
-// Frame step 16: a lock ends once its player has left every teleporter cell.
+// Each frame after the moves: a lock ends once its player has left every
+// teleporter cell.
 void ReleaseTeleportLocks();
 
-// Frame steps 4 and 11: players and their death animations on page 1.
+// Each frame, before the copy to the screen and after it: players and their
+// death animations on page 1.
 void DrawPlayers();
 void ErasePlayers();
 
@@ -29,7 +31,7 @@ void ErasePlayers();
 // and blasts.
 void KillPlayer(int k);
 
-// Frame step 20: palette entry 248 - k shows a stun or a shield while it
-// lasts, and its timer runs down.
+// At the end of each frame: palette entry 248 - k shows a stun or a shield
+// while it lasts, and its timer runs down.
 enum PlayerSignal { StunSignal, ShieldSignal };
 void ApplyPlayerPalette(PlayerSignal signal);

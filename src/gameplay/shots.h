@@ -39,16 +39,17 @@ extern const WeaponRule WeaponRules[7];
 
 // Frees every shot slot (level start).
 void ClearShots();
-// Frame step 15: a shot of player k's weapon from the front of his box, unless
-// he is stunned or dead, has no ammunition, or every slot is busy.
+// On player k's fire key: a shot of his weapon from the front of his box,
+// unless he is stunned or dead, has no ammunition, or every slot is busy.
 void FireShot(int k);
-// Frame step 11: every shot one pixel at a time, up to its speed, until it
-// strikes a wall or a player.
+// Each frame, after the shots and players are erased: every shot one pixel at
+// a time, up to its speed, until it strikes a wall or a player.
 void MoveShots();
 // A shot of this kind and owner, with its head at (shotX, shotY), has hit the
 // victim.
 void ShotHitsPlayer(int victim, int kind, int owner, int shotX, int shotY);
-// Frame steps 5 and 11: shots on page 1 over a saved background.
+// Each frame, before the copy to the screen and after it: shots on page 1
+// over a saved background.
 void DrawShots();
 void EraseShots();
 
@@ -62,5 +63,6 @@ void BigBlast(int x, int y, int owner);
 void ClearImpacts();
 // An explosion animation at the cell; dropped when all slots are busy.
 void StartImpact(int column, int row);
-// Frame step 3: the next frame of every running impact.
+// Each frame, before the players are drawn: the next picture of every running
+// impact.
 void AdvanceImpacts();
