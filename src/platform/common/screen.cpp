@@ -2,8 +2,6 @@
 // and the pointer.
 #include "platform/common/screen.h"
 
-#include <cstring>
-
 uint8_t ScreenPixels[PageBytes];
 uint8_t ScreenDac[768];
 
@@ -14,8 +12,9 @@ uint8_t Component(uint8_t sixBits) {
     return static_cast<uint8_t>((v << 2) | (v >> 4));
 }
 
-void PutColour(uint8_t* rgb, const uint8_t* dac, uint8_t index) {
-    for (int c = 0; c < 3; ++c) rgb[c] = Component(dac[index * 3 + c]);
+uint32_t Colour(const uint8_t* dac, uint8_t index) {
+    const uint8_t* entry = dac + index * 3;
+    return uint32_t(Component(entry[0])) << 16 | uint32_t(Component(entry[1])) << 8 | Component(entry[2]);
 }
 
 // The driver draws the body in "all bits set"; on a game palette that can be
@@ -29,7 +28,7 @@ uint8_t BrightestEntry(const uint8_t* dac) {
     return static_cast<uint8_t>(best);
 }
 
-void DrawPointer(const PointerStatus& pointer, const uint8_t* pixels, const uint8_t* dac, uint8_t* rgb) {
+void DrawPointer(const PointerStatus& pointer, const uint8_t* pixels, const uint8_t* dac, uint32_t* screen) {
     int left = pointer.position.x / 2 - pointer.hotX;
     int top = pointer.position.y - pointer.hotY;
     uint8_t body = BrightestEntry(dac);
@@ -44,9 +43,9 @@ void DrawPointer(const PointerStatus& pointer, const uint8_t* pixels, const uint
             bool pointerBit = pointer.masks[16 + row] & bit;
             int at = y * ScreenWidth + x;
             if (screenBit && pointerBit) {
-                PutColour(rgb + at * 3, dac, static_cast<uint8_t>(~pixels[at]));
+                screen[at] = Colour(dac, static_cast<uint8_t>(~pixels[at]));
             } else if (!screenBit) {
-                PutColour(rgb + at * 3, dac, pointerBit ? body : 0);
+                screen[at] = Colour(dac, pointerBit ? body : 0);
             }
         }
     }
@@ -64,10 +63,10 @@ void DisplaySetDacEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue)
 
 const uint8_t* DisplayDac() { return ScreenDac; }
 
-void ComposeScreen(const uint8_t* pixels, const uint8_t* dac, const PointerStatus* pointer, uint8_t* rgb) {
-    uint8_t palette[256][3];
-    for (int i = 0; i < 256; ++i) PutColour(palette[i], dac, static_cast<uint8_t>(i));
-    for (int i = 0; i < PageBytes; ++i) std::memcpy(rgb + i * 3, palette[pixels[i]], 3);
-    if (pointer != nullptr && pointer->visible) DrawPointer(*pointer, pixels, dac, rgb);
+void ComposeScreen(const uint8_t* pixels, const uint8_t* dac, const PointerStatus* pointer, uint32_t* screen) {
+    uint32_t palette[256];
+    for (int i = 0; i < 256; ++i) palette[i] = Colour(dac, static_cast<uint8_t>(i));
+    for (int i = 0; i < PageBytes; ++i) screen[i] = palette[pixels[i]];
+    if (pointer != nullptr && pointer->visible) DrawPointer(*pointer, pixels, dac, screen);
 }
 

@@ -9,7 +9,7 @@
 extern uint8_t ScreenPixels[PageBytes];
 extern uint8_t ScreenDac[768];
 
-// Writes the 320 x 200 RGB triples of pixels shown through dac (6-bit
-// components), with pointer drawn over them unless it is null or hidden.
-// Called by the display of both backends.
-void ComposeScreen(const uint8_t* pixels, const uint8_t* dac, const PointerStatus* pointer, uint8_t* rgb);
+// Writes the 320 x 200 colours of pixels shown through dac (6-bit
+// components) as 0x00RRGGBB words, with pointer drawn over them unless it is
+// null or hidden. Called by the display of both backends.
+void ComposeScreen(const uint8_t* pixels, const uint8_t* dac, const PointerStatus* pointer, uint32_t* screen);

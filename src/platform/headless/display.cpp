@@ -28,8 +28,11 @@ void DisplayWaitRetrace() {
 }
 
 std::vector<uint8_t> HeadlessScreenRgb() {
-    std::vector<uint8_t> rgb(PageBytes * 3);
-    ComposeScreen(ScreenPixels, ScreenDac, &DevicePointer, rgb.data());
+    std::vector<uint32_t> screen(PageBytes);
+    ComposeScreen(ScreenPixels, ScreenDac, &DevicePointer, screen.data());
+    std::vector<uint8_t> rgb;
+    rgb.reserve(PageBytes * 3);
+    for (uint32_t colour : screen) rgb.insert(rgb.end(), {uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)});
     return rgb;
 }
 

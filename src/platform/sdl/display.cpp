@@ -10,7 +10,7 @@
 namespace {
 
 constexpr uint64_t RefreshMicroseconds = 1000000 / 70;
-constexpr int MaxStartScale = 3;
+constexpr int MaxStartScale = 2;
 
 
 SDL_Window* Window = nullptr;
@@ -23,7 +23,7 @@ uint8_t ShownDac[768];
 PointerStatus ShownPointer;
 bool MustPresent = true;
 uint64_t NextPresentAt = 0;
-uint8_t Rgb[PageBytes * 3];
+uint32_t Composed[PageBytes];
 
 uint64_t RetraceOrigin = 0;
 bool RetraceStarted = false;
@@ -38,8 +38,8 @@ void Present() {
     std::memcpy(ShownDac, ScreenDac, sizeof ScreenDac);
     ShownPointer = DevicePointer;
     MustPresent = false;
-    ComposeScreen(ShownPixels, ShownDac, &ShownPointer, Rgb);
-    SDL_UpdateTexture(Texture, nullptr, Rgb, ScreenWidth * 3);
+    ComposeScreen(ShownPixels, ShownDac, &ShownPointer, Composed);
+    SDL_UpdateTexture(Texture, nullptr, Composed, ScreenWidth * 4);
     int width, height;
     SDL_GetRendererOutputSize(Renderer, &width, &height);
     SDL_Rect area = LetterboxRect(width, height);
@@ -49,7 +49,9 @@ void Present() {
     SDL_RenderPresent(Renderer);
 }
 
-// The largest whole multiple of 320 x 240 that fits the desktop comfortably.
+// The largest whole multiple of 320 x 240 that fits the desktop comfortably,
+// at most 640 x 480: a larger window is the player's choice (resize or
+// Alt+Enter), since every present of a software renderer scales to its size.
 int StartScale() {
     SDL_DisplayMode mode;
     int scale = MaxStartScale;
@@ -73,12 +75,15 @@ bool DisplayOpen() {
     if (Window != nullptr) return true;
     if (!StartSdlSubsystem(SDL_INIT_VIDEO)) return false;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // With the software renderer, draw into the window directly rather than
+    // through an OpenGL texture of the window's size.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int scale = StartScale();
     Window = SDL_CreateWindow("Keldoran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale, 240 * scale,
                               SDL_WINDOW_RESIZABLE);
     if (Window != nullptr) Renderer = SDL_CreateRenderer(Window, -1, 0);
     if (Renderer != nullptr)
-        Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
+        Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
                                     ScreenHeight);
     if (Texture == nullptr) {
         SDL_Log("Cannot open the display: %s", SDL_GetError());
@@ -122,10 +127,12 @@ void DisplayWaitRetrace() {
 
 void PresentIfDue() {
     if (Window == nullptr) return;
+    // Looked at once a refresh at most, changed or not: comparing the screen
+    // on every idle step would cost more than presenting it.
     uint64_t now = SteadyMicroseconds();
-    if (now < NextPresentAt || !ScreenChanged()) return;
-    Present();
+    if (now < NextPresentAt) return;
     NextPresentAt = now + RefreshMicroseconds;
+    if (ScreenChanged()) Present();
 }
 
 void ForcePresent() { MustPresent = true; }

@@ -6,6 +6,9 @@
 
 namespace {
 
+constexpr uint64_t PumpIntervalMicroseconds = 4000;
+uint64_t NextPumpAt = 0;
+
 uint16_t Clamp(int value, int limit) { return static_cast<uint16_t>(value < 0 ? 0 : value > limit ? limit : value); }
 
 // Window coordinates to driver units, whatever the window's size.
@@ -31,10 +34,7 @@ bool IsAltEnter(const SDL_Keysym& key) {
     return (key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER) && (key.mod & KMOD_ALT);
 }
 
-}  // namespace
-
-void PumpSdlEvents() {
-    if (!DisplayIsOpen()) return;
+void PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -61,8 +61,16 @@ void PumpSdlEvents() {
     }
 }
 
+}  // namespace
+
 void PlatformIdle() {
-    PumpSdlEvents();
+    // Reading the window's events costs system calls; every few steps is
+    // soon enough for input and keeps an idle game cheap.
+    uint64_t now = SteadyMicroseconds();
+    if (now >= NextPumpAt) {
+        NextPumpAt = now + PumpIntervalMicroseconds;
+        if (DisplayIsOpen()) PumpEvents();
+    }
     ServeSdlQuit();
     PresentIfDue();
     SDL_Delay(1);

@@ -20,7 +20,5 @@ bool DisplayIsOpen();
 SDL_Rect LetterboxRect(int width, int height);
 SDL_Window* DisplayWindow();
 
-// Input (keyboard.cpp, events.cpp).
-void QueueSdlKey(const SDL_Keysym& key);
-void PumpSdlEvents();
-void ServeSdlQuit();          // lifecycle.cpp
+void QueueSdlKey(const SDL_Keysym& key);  // keyboard.cpp
+void ServeSdlQuit();                       // lifecycle.cpp
