@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr uint64_t InProcessTimeLimit = 600'000'000;  // virtual microseconds
+
 std::string Quoted(const std::string& text) {
     std::string quoted = "'";
     for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -44,6 +46,9 @@ void HeadlessGameTest::SetUp() {
     previousDirectory = std::filesystem::current_path().string();
     std::filesystem::current_path(folder);
     HeadlessReset();
+    // A screen that waits for input nobody gives ends the test program with
+    // code 124 instead of hanging it.
+    HeadlessSetTimeLimit(InProcessTimeLimit);
     ASSERT_TRUE(InitGraphics(2));
     ActivePage = 0;
 }

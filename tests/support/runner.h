@@ -18,6 +18,7 @@ protected:
 
 // For in-process tests of screens: the headless backend reset, the folder as
 // the current directory and the graphics mode with two off-screen pages.
+// After 600 virtual seconds the test program ends with code 124.
 class HeadlessGameTest : public GameFolderTest {
 protected:
     void SetUp() override;
