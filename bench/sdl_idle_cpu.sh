@@ -1,0 +1,72 @@
+#!/bin/sh
+# CPU load of the real program while it idles in the main menu for 20 s under
+# Xvfb with SDL's software renderer: CPU seconds per wall-clock second, for a
+# silent card and for a Sound Blaster 16 mixing at 44100 Hz into SDL's dummy
+# audio output. Goal: at most 0.05. Ends each run with SIGTERM, which must
+# quit cleanly (exit code 0).
+# Usage: bench/sdl_idle_cpu.sh [BUILD-FOLDER]
+build=${1:-build}
+game="$build/game"
+intro_seconds=12
+measure_seconds=20
+
+command -v Xvfb >/dev/null 2>&1 || { echo "skipped: Xvfb is not installed (package xvfb)"; exit 0; }
+if [ ! -x "$game/keldoran" ] || [ ! -e "$game/MENU.AFP" ]; then
+  echo "skipped: the game and its data are not in $game yet"
+  exit 0
+fi
+
+work=$(mktemp -d)
+xvfb=""
+cleanup() {
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in 1 2 3 4 5 6 7 8 9 10; do
+  [ -s "$work/display" ] && break
+  sleep 0.5
+done
+[ -s "$work/display" ] || { echo "skipped: Xvfb did not start"; exit 0; }
+display=":$(cat "$work/display")"
+
+mkdir "$work/game"
+find "$game" -maxdepth 1 -type f -exec cp {} "$work/game/" \;
+ticks_per_second=$(getconf CLK_TCK)
+status=0
+
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+# $1: the card's configuration bytes (printf form), $2: its name.
+measure() {
+  printf "$1" > "$work/game/KELDORAN.CFG"
+  (cd "$work/game" && DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
+    exec ./keldoran >/dev/null 2>&1) &
+  pid=$!
+  sleep "$intro_seconds"
+  if ! kill -0 "$pid" 2>/dev/null; then
+    echo "$2: the game ended before the menu"
+    status=1
+    return
+  fi
+  before=$(cpu_ticks "$pid")
+  sleep "$measure_seconds"
+  after=$(cpu_ticks "$pid")
+  kill -TERM "$pid"
+  wait "$pid"
+  code=$?
+  awk -v used=$((after - before)) -v hz="$ticks_per_second" -v wall="$measure_seconds" -v name="$2" \
+    'BEGIN { printf "%s: %.3f CPU seconds per wall second over %d s in the menu (goal <= 0.05)\n", name, used / hz / wall, wall }'
+  if [ "$code" -ne 0 ]; then
+    echo "$2: SIGTERM ended the game with exit code $code, not 0"
+    status=1
+  fi
+}
+
+# Card type, I/O 220h, IRQ 5, DMA 1, 44100 Hz, no slowdown.
+measure '\000\040\002\005\001\104\254\000\000' "silent card"
+measure '\004\040\002\005\001\104\254\000\000' "Sound Blaster 16, 44100 Hz"
+exit $status
