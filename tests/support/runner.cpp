@@ -12,6 +12,8 @@
 
 #include "graphics/pages.h"
 #include "platform/headless/headless.h"
+#include "shell/frame_clock.h"
+#include "sound/timer.h"
 
 namespace {
 
@@ -51,9 +53,13 @@ void HeadlessGameTest::SetUp() {
     HeadlessSetTimeLimit(InProcessTimeLimit);
     ASSERT_TRUE(InitGraphics(2));
     ActivePage = 0;
+    InitTimer();
+    SetTimerRate(100);
+    SetTimerCallback(TimerTick);
 }
 
 void HeadlessGameTest::TearDown() {
+    DoneTimer();
     DoneGraphics();
     std::filesystem::current_path(previousDirectory);
     GameFolderTest::TearDown();

@@ -17,7 +17,8 @@ protected:
 };
 
 // For in-process tests of screens: the headless backend reset, the folder as
-// the current directory and the graphics mode with two off-screen pages.
+// the current directory, the graphics mode with two off-screen pages and the
+// 100 Hz timer with TimerTick (the sound kit stays closed).
 // After 600 virtual seconds the test program ends with code 124.
 class HeadlessGameTest : public GameFolderTest {
 protected:
