@@ -1,5 +1,11 @@
 // The start-up and the end of the game program, run through keldoran-headless.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "../support/runner.h"
 #include "shell_files.h"
@@ -119,6 +125,37 @@ TEST_F(StartupTest, QuitShutsDownAndEndsWithCodeZero) {
     EXPECT_NE(FindTrace(run, "MenuChoice", "choice=2"), "");
     EXPECT_NE(FindTrace(run, "SoundDone"), "");
     EXPECT_NE(run.trace.back().find("exit code=0"), std::string::npos) << run.trace.back();
+}
+
+TEST_F(StartupTest, TerminationRequestShutsDownCleanly) {
+    // The menu idles for hours of virtual time; SIGTERM arrives meanwhile.
+    std::string trace = Path("trace.txt");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        execl(KELDORAN_HEADLESS, KELDORAN_HEADLESS, "--dir", folder.c_str(), "--trace", trace.c_str(),
+              "--max-seconds", "10000000", nullptr);
+        _exit(127);
+    }
+    // Once the trace shows the game running, its quit handler is in place.
+    for (int wait = 0; wait < 1000 && ReadBytes(trace).size() < 100; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    GameRun run;  // only its trace
+    std::vector<uint8_t> bytes = ReadBytes(trace);
+    std::string lines(bytes.begin(), bytes.end());
+    for (size_t start = 0, end; (end = lines.find('\n', start)) != std::string::npos; start = end + 1) {
+        run.trace.push_back(lines.substr(start, end - start));
+    }
+    ASSERT_GE(run.trace.size(), 2u);
+    EXPECT_NE(run.trace[run.trace.size() - 2].find("SoundDone"), std::string::npos);
+    EXPECT_NE(run.trace.back().find("exit code=0"), std::string::npos);
 }
 
 }  // namespace
