@@ -1,11 +1,29 @@
 # The data generator writes every data file of the game into the game folder.
+# Its code (all but main.cpp) is also a library, so the data tests can use the
+# level checker and the art readers.
 file(GLOB KELDORAN_DATAGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/datagen/*.cpp)
-if(KELDORAN_DATAGEN_SOURCES)
-  add_executable(datagen ${KELDORAN_DATAGEN_SOURCES})
-  add_custom_target(game_data
-    COMMAND datagen --source ${CMAKE_SOURCE_DIR}/data --out ${GAME_DIR}
-    DEPENDS datagen
-    COMMENT "Making the game data in ${GAME_DIR}")
-else()
-  add_custom_target(game_data COMMAND ${CMAKE_COMMAND} -E make_directory ${GAME_DIR})
-endif()
+list(FILTER KELDORAN_DATAGEN_SOURCES EXCLUDE REGEX "/main\\.cpp$")
+add_library(keldoran_datagen OBJECT ${KELDORAN_DATAGEN_SOURCES})
+add_executable(datagen ${CMAKE_SOURCE_DIR}/tools/datagen/main.cpp)
+target_link_libraries(datagen PRIVATE keldoran_datagen Threads::Threads)
+
+file(GLOB_RECURSE KELDORAN_DATA_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
+add_custom_command(OUTPUT ${GAME_DIR}/.datagen-stamp
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${GAME_DIR}
+  COMMAND datagen --source ${CMAKE_SOURCE_DIR}/data --out ${GAME_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${GAME_DIR}/.datagen-stamp
+  DEPENDS datagen ${KELDORAN_DATA_SOURCES}
+  COMMENT "Making the game data in ${GAME_DIR}")
+add_custom_target(game_data DEPENDS ${GAME_DIR}/.datagen-stamp)
+
+# tests/data is built by the common test fragment, which comes later; link
+# the generator's code into it once every fragment has been read.
+function(keldoran_link_data_tests)
+  if(TARGET test_data)
+    target_link_libraries(test_data PRIVATE keldoran_datagen Threads::Threads)
+    target_include_directories(test_data PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+    target_compile_definitions(test_data PRIVATE KELDORAN_DATAGEN="$<TARGET_FILE:datagen>")
+    add_dependencies(test_data datagen)
+  endif()
+endfunction()
+cmake_language(DEFER CALL keldoran_link_data_tests)

@@ -1,0 +1,53 @@
+#include "levels.h"
+
+#include <future>
+
+namespace datagen {
+
+// The level as characters, for the message of a failed check.
+static std::string LevelPicture(const Level& level, const TilePixels& tiles) {
+    std::string text;
+    for (const auto& row : level.Cells) {
+        for (uint8_t code : row) {
+            bool solid = false;
+            for (int i = 0; code >= 17 && code <= 101 && i < 64; ++i) solid = solid || tiles.Pixels[code][i] >= 200;
+            text += code <= 16 ? (code ? static_cast<char>('1' + (code - 1) / 4) : '.') : code == CodeGem ? '*'
+                  : code == CodeTeleporter ? '@' : code >= 89 && code <= 96 ? '+' : code >= 99 ? 'x' : solid ? '#' : ',';
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+std::vector<Episode> MakeEpisodes(const std::string& sourceDir, const TilePixels& tiles) {
+    std::vector<Episode> episodes{ReadEpisodeFile(sourceDir + "/levels/episode1.txt")};
+    SourceFile generated = ReadSourceFile(sourceDir + "/levels/generated.txt", {"episode"});
+    for (const SourceBlock* block : BlocksOfKind(generated, "episode")) episodes.push_back(GenerateEpisode(*block));
+    // The checks are independent and slow-ish: run them side by side.
+    std::vector<std::future<std::vector<std::string>>> checks;
+    for (size_t e = 0; e < episodes.size(); ++e) {
+        Episode& episode = episodes[e];
+        if (episode.Number != static_cast<int>(e) + 1) Fail("episodes must be numbered 1, 2, 3 ... in order");
+        if (episode.Levels.size() < 10 || episode.Levels.size() > 20)
+            Fail("episode " + std::to_string(episode.Number) + " must have 10..20 levels");
+        for (Level& level : episode.Levels) {
+            SetStartDirections(level, tiles);
+            checks.push_back(std::async(std::launch::async, [&level, &tiles] { return CheckLevel(level, tiles); }));
+        }
+    }
+    std::vector<std::vector<std::string>> results;
+    for (auto& check : checks) results.push_back(check.get());
+    size_t next = 0;
+    for (const Episode& episode : episodes)
+        for (size_t n = 0; n < episode.Levels.size(); ++n) {
+            const std::vector<std::string>& problems = results[next++];
+            if (problems.empty()) continue;
+            std::string text = "episode " + std::to_string(episode.Number) + " level " + std::to_string(n + 1) + ":";
+            for (const std::string& p : problems) text += "\n  " + p;
+            Fail(text + "\n" + LevelPicture(episode.Levels[n], tiles));
+        }
+    if (episodes.size() != 9) Fail("there must be nine episodes");
+    return episodes;
+}
+
+}  // namespace datagen

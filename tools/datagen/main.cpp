@@ -1,0 +1,34 @@
+// datagen: makes every data file of the game from the sources in data/.
+//
+//   datagen --source DIR --out DIR      write the game's data files
+//   datagen --view NAME.AFP NAME.PAL OUT.PPM [SCALE]
+//                                       a picture as a PPM image, to look at
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include "generate.h"
+#include "preview.h"
+
+static int Usage() {
+    std::fprintf(stderr,
+                 "usage: datagen --source DIR --out DIR\n"
+                 "       datagen --view PICTURE.AFP PALETTE.PAL OUT.PPM [SCALE]\n");
+    return 2;
+}
+
+int main(int argc, char** argv) {
+    if (argc >= 5 && std::strcmp(argv[1], "--view") == 0) {
+        int scale = argc >= 6 ? std::atoi(argv[5]) : 2;
+        if (!datagen::WritePreview(argv[2], argv[3], argv[4], scale)) {
+            std::fprintf(stderr, "datagen: cannot make %s\n", argv[4]);
+            return 1;
+        }
+        return 0;
+    }
+    if (argc == 5 && std::strcmp(argv[1], "--source") == 0 && std::strcmp(argv[3], "--out") == 0) {
+        datagen::GenerateAll(argv[2], argv[4]);
+        return 0;
+    }
+    return Usage();
+}

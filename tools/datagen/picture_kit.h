@@ -1,0 +1,38 @@
+// What the full-screen pictures share: the palette base, large lettering,
+// mouse buttons and the page text with inline pictures.
+#pragma once
+#include <string>
+#include "assets.h"
+#include "draw.h"
+#include "image.h"
+#include "palette.h"
+#include "sheet_layout.h"
+
+namespace datagen {
+
+// Pictures that show sheet art and the 6 x 10 font start from the sheet's
+// palette, so letters and sprites look the same there; they keep their own
+// colours in the free entries PictureFree..PictureFree + 23.
+constexpr int PictureFree = 176;
+// Button art of the info pages uses these entries and nothing else does.
+constexpr int ButtonLight = 196, ButtonFace = 197, ButtonDark = 198, ButtonInk = 199;
+
+Palette SheetBasedPalette(const Assets& assets);
+void SetButtonColours(Palette& palette, Rgb face, Rgb ink);
+
+// The sheet's 6 x 10 lettering style (gold, shadowed).
+TextStyle GoldText();
+// Large lettering: the large font enlarged 2^doublings times, centred on cx.
+void DrawBigText(Image& image, const Assets& assets, int cx, int y, const std::string& text, int doublings,
+                 const MaskStyle& style);
+Image BigTextMask(const Assets& assets, const std::string& text, int doublings);
+// A raised button exactly filling the inclusive rectangle, with a label in
+// the small font.
+void DrawButton(Image& image, const Assets& assets, Rect area, const std::string& label);
+
+// Page text: one markup line per row of the block (see data/README.md).
+// Returns the y below the last line.
+int DrawPageText(Image& image, const Assets& assets, const std::vector<std::string>& rows, int x, int y,
+                 uint8_t ink, uint8_t accent, uint8_t shadow);
+
+}  // namespace datagen

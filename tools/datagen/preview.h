@@ -1,0 +1,12 @@
+// Pictures for people: a picture file and its palette as a PPM image, to look
+// at the art (datagen --view).
+#pragma once
+#include <string>
+
+namespace datagen {
+
+// Writes picturePath (.AFP) coloured by palettePath (.PAL) to ppmPath,
+// enlarged by scale. Returns false when a file cannot be read or written.
+bool WritePreview(const std::string& picturePath, const std::string& palettePath, const std::string& ppmPath, int scale);
+
+}  // namespace datagen
