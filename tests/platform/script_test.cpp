@@ -122,6 +122,7 @@ TEST(HeadlessRunner, RejectsBadOptionsAndScripts) {
         {"--script", "missing value"},
         {"--clock 25:00:00.00", "--clock wants HH:MM:SS.hh"},
         {"--clock 12:00", "--clock wants HH:MM:SS.hh"},
+        {"--clock ' 1:00:00'", "--clock wants HH:MM:SS.hh"},
         {"--clock 12:00:00.123", "--clock wants HH:MM:SS.hh"},
         {"--max-seconds 0", "--max-seconds wants"},
         {"--max-seconds ten", "--max-seconds wants"},

@@ -44,6 +44,7 @@ struct Options {
 }
 
 bool ParseClock(const std::string& text, uint32_t* hundredths) {
+    if (text.find_first_not_of("0123456789:.") != std::string::npos) return false;
     unsigned hours, minutes, seconds, fraction = 0;
     int used = 0;
     int fields = std::sscanf(text.c_str(), "%2u:%2u:%2u%n.%2u%n", &hours, &minutes, &seconds, &used, &fraction, &used);
