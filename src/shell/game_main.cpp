@@ -35,20 +35,13 @@ bool SoundStarted = false;
 bool TimerStarted = false;
 bool GraphicsStarted = false;
 
-// The run time's names of its I/O error numbers.
-const char* RunTimeErrorText(int code) {
+// The text of a run-time error report: the run time's own read and write
+// errors, otherwise the system's error numbers that the file helpers pass on.
+std::string RunTimeErrorText(int code) {
     switch (code) {
-        case 2: return "file not found";
-        case 3: return "path not found";
-        case 4: return "too many open files";
-        case 5: return "file access denied";
-        case 100: return "disk read error";
+        case DiskReadError: return "disk read error";
         case 101: return "disk write error";
-        case 102: return "file not assigned";
-        case 103: return "file not open";
-        case 104: return "file not open for input";
-        case 105: return "file not open for output";
-        default: return nullptr;
+        default: return std::strerror(code);
     }
 }
 
@@ -156,9 +149,7 @@ void EndProgram(int code) {
         ending = true;  // a quit request during the shutdown must not start it again
         ShutDown();
         if (code != 0) {
-            const char* text = RunTimeErrorText(code);
-            std::string report = "Runtime error " + std::to_string(code);
-            if (text != nullptr) report += std::string(": ") + text;
+            std::string report = "Runtime error " + std::to_string(code) + ": " + RunTimeErrorText(code);
             ConsoleWriteLine(report.c_str());
         }
     }

@@ -152,6 +152,33 @@ TEST_F(MenuTest, CheatSequenceShowsItsMessageAndHoldsTheMenu) {
     EXPECT_GT(chosenAt, TraceSeconds(toggle) + 2.7);
 }
 
+TEST_F(MenuTest, EntryTwentyFourWandersInStepsAndHoldsDuringTheCheatSound) {
+    std::string script = ToTheMenu();
+    for (int shot = 0; shot < 10; ++shot) script += "wait 0.2\nscreenshot " + Path(std::to_string(shot) + ".png") + "\n";
+    script += "key Ctrl+G\nkey Ctrl+U\nkey Ctrl+N\nkey Ctrl+F\nkey Ctrl+O\nkey Ctrl+X\nkey Ctrl+Y\n"
+              "wait 0.5\nscreenshot " + Path("held1.png") + "\nwait 2\nscreenshot " + Path("held2.png") + "\nkey x\n";
+    GameRun run = RunGame(folder, script);
+    EXPECT_EQ(run.exitCode, 0);
+    std::vector<std::vector<uint8_t>> colours;
+    for (int shot = 0; shot < 10; ++shot) {
+        colours.push_back(PixelAt(Screenshot(std::to_string(shot) + ".png"), CycledBlockX + 2, SegmentBlockY + 2));
+        ASSERT_EQ(colours.back().size(), 3u);
+    }
+    bool changed = false;
+    for (size_t shot = 1; shot < colours.size(); ++shot) {
+        for (int c = 0; c < 3; ++c) {
+            // Five passes of one step each; components stay within 0..39.
+            int step = std::abs(colours[shot][size_t(c)] / 4 - colours[shot - 1][size_t(c)] / 4);
+            EXPECT_LE(step, 5) << "component " << c << " of shot " << shot;
+            EXPECT_LE(colours[shot][size_t(c)] / 4, 39);
+            changed |= step != 0;
+        }
+    }
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(PixelAt(Screenshot("held1.png"), CycledBlockX + 2, SegmentBlockY + 2),
+              PixelAt(Screenshot("held2.png"), CycledBlockX + 2, SegmentBlockY + 2));
+}
+
 TEST_F(MenuTest, IdleDisplayAfterTwoHundredPassesOrOnH) {
     GameRun idle = RunGame(folder, ToTheMenu() + "wait 12\nkey x\n");
     std::string menuMusic = FindTrace(idle, "SetMusicVolume", "volume=64");

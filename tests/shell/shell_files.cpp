@@ -36,6 +36,7 @@ void WriteShellFiles(const std::string& folder) {
         FillRectangle(menu, SegmentBlockX(entry), SegmentBlockY, SegmentBlockX(entry) + 5, SegmentBlockY + 5,
                       uint8_t(entry));
     }
+    FillRectangle(menu, CycledBlockX, SegmentBlockY, CycledBlockX + 5, SegmentBlockY + 5, 24);
     WriteBytes(folder + "/MENU.AFP", menu);
     std::vector<uint8_t> menuPalette(768, 0);
     SetColour(menuPalette, 1, 10, 10, 10);

@@ -9,6 +9,7 @@
 constexpr uint8_t FontColour = 250;  // every letter and numeral of the sheet
 constexpr int SegmentBlockY = 150;   // the menu picture's segment blocks
 int SegmentBlockX(int entry);        // entry 33..39
+constexpr int CycledBlockX = 100;    // a block of entry 24, at SegmentBlockY
 
 void WriteShellFiles(const std::string& folder);
 
