@@ -129,6 +129,8 @@ TEST(HeadlessRunner, RejectsBadOptionsAndScripts) {
         {"--script missing.txt", "cannot read the script missing.txt"},
         {"--script bad.txt", "bad.txt: line 3: unknown command 'wiat'"},
         {"--dir no-such-dir", "cannot enter no-such-dir"},
+        {"--trace no-such-dir/run.trace", "cannot write the trace no-such-dir/run.trace"},
+        {"--wav no-such-dir/mix.wav", "cannot write the WAV file no-such-dir/mix.wav"},
     };
     for (const auto& c : cases) {
         RunResult result = RunRunner(work, c.arguments);

@@ -102,6 +102,15 @@ std::string ReadScript(const std::string& path, const std::string& name) {
     return text.str();
 }
 
+// Creates the output file now, so that a bad path stops the run before it starts.
+std::string OutputPath(const char* startDirectory, const std::string& path, const char* what) {
+    std::string absolute = Absolute(startDirectory, path);
+    FILE* file = std::fopen(absolute.c_str(), "w");
+    if (file == nullptr) Fail(std::string("cannot write the ") + what + " " + path + ": " + std::strerror(errno));
+    std::fclose(file);
+    return absolute;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,8 +134,8 @@ int main(int argc, char** argv) {
     HeadlessReset();
     HeadlessSetTimeOfDay(options.timeOfDay);
     HeadlessSetTimeLimit(static_cast<uint64_t>(std::llround(options.maxSeconds * 1e6)));
-    if (!options.trace.empty()) HeadlessSetTracePath(Absolute(startDirectory, options.trace).c_str());
-    if (!options.wav.empty()) HeadlessSetWavPath(Absolute(startDirectory, options.wav).c_str());
+    if (!options.trace.empty()) HeadlessSetTracePath(OutputPath(startDirectory, options.trace, "trace").c_str());
+    if (!options.wav.empty()) HeadlessSetWavPath(OutputPath(startDirectory, options.wav, "WAV file").c_str());
     StartScript(commands);
     InstallQuitSignals();
 

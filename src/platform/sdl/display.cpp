@@ -43,8 +43,11 @@ void Present() {
     int width, height;
     SDL_GetRendererOutputSize(Renderer, &width, &height);
     SDL_Rect area = LetterboxRect(width, height);
-    SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
-    SDL_RenderClear(Renderer);
+    // Only the bars of a window that is not 4:3 need clearing.
+    if (area.w != width || area.h != height) {
+        SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+        SDL_RenderClear(Renderer);
+    }
     SDL_RenderCopy(Renderer, Texture, nullptr, &area);
     SDL_RenderPresent(Renderer);
 }
