@@ -7,7 +7,13 @@
 namespace {
 
 constexpr uint64_t PumpIntervalMicroseconds = 4000;
+// The game looks at the buttons once a frame (40 ms); a shorter click, as a
+// touchpad tap can be, is held down this long so that it is not missed.
+constexpr uint64_t MinimumPressMicroseconds = 60000;
+
 uint64_t NextPumpAt = 0;
+uint64_t PressedAt[3];
+uint8_t HeldReleases = 0;  // buttons let go of, shown pressed until their minimum
 
 uint16_t Clamp(int value, int limit) { return static_cast<uint16_t>(value < 0 ? 0 : value > limit ? limit : value); }
 
@@ -21,12 +27,37 @@ void MovePointer(int x, int y) {
     DevicePointer.position.y = Clamp((y - area.y) * 200 / area.h, 199);
 }
 
-uint8_t ButtonBit(uint8_t button) {
+int ButtonIndex(uint8_t button) {
     switch (button) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 4;
-    default: return 0;
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+    }
+}
+
+void PressButton(uint8_t button, uint64_t now) {
+    int index = ButtonIndex(button);
+    if (index < 0) return;
+    PressedAt[index] = now;
+    HeldReleases &= static_cast<uint8_t>(~(1 << index));
+    DevicePointer.position.buttons |= static_cast<uint8_t>(1 << index);
+}
+
+void ReleaseButton(uint8_t button, uint64_t now) {
+    int index = ButtonIndex(button);
+    if (index < 0) return;
+    if (now - PressedAt[index] < MinimumPressMicroseconds) HeldReleases |= static_cast<uint8_t>(1 << index);
+    else DevicePointer.position.buttons &= static_cast<uint8_t>(~(1 << index));
+}
+
+void ReleaseHeldButtons(uint64_t now) {
+    for (int index = 0; index < 3; ++index) {
+        uint8_t bit = static_cast<uint8_t>(1 << index);
+        if ((HeldReleases & bit) && now - PressedAt[index] >= MinimumPressMicroseconds) {
+            HeldReleases &= static_cast<uint8_t>(~bit);
+            DevicePointer.position.buttons &= static_cast<uint8_t>(~bit);
+        }
     }
 }
 
@@ -34,7 +65,7 @@ bool IsAltEnter(const SDL_Keysym& key) {
     return (key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER) && (key.mod & KMOD_ALT);
 }
 
-void PumpEvents() {
+void PumpEvents(uint64_t now) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -46,11 +77,11 @@ void PumpEvents() {
         case SDL_MOUSEMOTION: MovePointer(event.motion.x, event.motion.y); break;
         case SDL_MOUSEBUTTONDOWN:
             MovePointer(event.button.x, event.button.y);
-            DevicePointer.position.buttons |= ButtonBit(event.button.button);
+            PressButton(event.button.button, now);
             break;
         case SDL_MOUSEBUTTONUP:
             MovePointer(event.button.x, event.button.y);
-            DevicePointer.position.buttons &= static_cast<uint8_t>(~ButtonBit(event.button.button));
+            ReleaseButton(event.button.button, now);
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
@@ -69,8 +100,9 @@ void PlatformIdle() {
     uint64_t now = SteadyMicroseconds();
     if (now >= NextPumpAt) {
         NextPumpAt = now + PumpIntervalMicroseconds;
-        if (DisplayIsOpen()) PumpEvents();
+        if (DisplayIsOpen()) PumpEvents(now);
     }
+    if (HeldReleases != 0) ReleaseHeldButtons(now);
     ServeSdlQuit();
     PresentIfDue();
     SDL_Delay(1);
