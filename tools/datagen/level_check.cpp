@@ -60,6 +60,7 @@ void Wrap(int& x, int& y) {
 // Everything the search asks of one drawn level, worked out once per pixel.
 struct Moves {
     std::vector<uint8_t> Open;       // bit d - 1: a step in direction d is allowed
+    std::vector<uint8_t> Free;       // the box fits here
     std::vector<int8_t> Teleporter;  // the teleporter under the box (index), or -1
     std::vector<std::pair<int, int>> Teleporters;
 };
@@ -74,10 +75,12 @@ Moves MovesOf(const Level& level, const TilePixels& tiles, bool openBreakables) 
     for (size_t i = 0; i < moves.Teleporters.size(); ++i)
         cellTeleporter[moves.Teleporters[i].second * LevelColumns + moves.Teleporters[i].first] = static_cast<int8_t>(i);
     moves.Open.assign(Spots, 0);
+    moves.Free.assign(Spots, 0);
     moves.Teleporter.assign(Spots, -1);
     for (int y = 0; y <= MaxY; ++y)
         for (int x = 0; x <= MaxX; ++x) {
             int spot = y * (MaxX + 1) + x;
+            moves.Free[spot] = !page.BoxBlocked(x, y);
             for (int d = 1; d <= 4; ++d)
                 if (!page.Blocked(x, y, d)) moves.Open[spot] |= static_cast<uint8_t>(1 << (d - 1));
             // The game scans the box row by row for the first teleporter cell.
@@ -90,14 +93,23 @@ Moves MovesOf(const Level& level, const TilePixels& tiles, bool openBreakables) 
     return moves;
 }
 
+// A figure's position is exact across its run when a wall or the walls of a
+// one-cell passage put it there (at a start cell, after a teleport, standing
+// against a wall); a position reached by timing a key press is known only to
+// a pixel or so. A step needs the leading edge open at the figure's position
+// and, where the position across the step is not exact, at its neighbours
+// too (or the neighbours must be places the box cannot be).
 Reach Search(const Moves& moves, int startColumn, int startRow) {
-    // State: position, motion (0 standing, 1..4 running) and the teleport lock.
-    auto key = [](int spot, int motion, int lock) { return (spot * 5 + motion) * 2 + lock; };
-    std::vector<uint8_t> seen(static_cast<size_t>(Spots) * 10, 0);
+    // State: position, motion (0 standing, 1..4 running), teleport lock, and
+    // whether x and y are exact.
+    auto key = [](int spot, int motion, int lock, int exactX, int exactY) {
+        return (((spot * 5 + motion) * 2 + lock) * 2 + exactX) * 2 + exactY;
+    };
+    std::vector<uint8_t> seen(static_cast<size_t>(Spots) * 40, 0);
     std::vector<int> queue;
     Reach reach;
     reach.At.assign(Spots, 0);
-    auto arrive = [&](int x, int y, int motion, int lock) {
+    auto arrive = [&](int x, int y, int motion, int lock, int exactX, int exactY) {
         int spot = y * (MaxX + 1) + x;
         int entered = moves.Teleporter[spot];
         if (lock == 0 && entered >= 0 && moves.Teleporters.size() > 1) {
@@ -107,41 +119,41 @@ Reach Search(const Moves& moves, int startColumn, int startRow) {
             spot = y * (MaxX + 1) + x;
             motion = 0;
             lock = 1;
+            exactX = exactY = 1;
         }
         if (lock == 1 && moves.Teleporter[spot] < 0) lock = 0;
-        int k = key(spot, motion, lock);
+        int k = key(spot, motion, lock, exactX, exactY);
         if (seen[k]) return;
         seen[k] = 1;
         reach.At[spot] = 1;
         queue.push_back(k);
     };
     auto open = [&](int x, int y, int d) { return (moves.Open[y * (MaxX + 1) + x] >> (d - 1)) & 1; };
-    auto step = [&](int x, int y, int d, int& nx, int& ny) {
-        nx = x + Dx[d];
-        ny = y + Dy[d];
-        Wrap(nx, ny);
+    auto free = [&](int x, int y) { return x >= 0 && y >= 0 && x <= MaxX && y <= MaxY && moves.Free[y * (MaxX + 1) + x]; };
+    // Could the figure be at (x, y) instead, when it goes on in direction d?
+    // Only where it fits, and on a run only if it fitted one step back too.
+    auto sideOpen = [&](int x, int y, int d, bool running) {
+        if (!free(x, y) || (running && !free(x - Dx[d], y - Dy[d]))) return true;
+        return open(x, y, d) != 0;
     };
-    arrive(8 * startColumn, 8 * startRow, 0, 0);
+    arrive(8 * startColumn, 8 * startRow, 0, 0, 1, 1);
     for (size_t next = 0; next < queue.size(); ++next) {
         int k = queue[next];
-        int lock = k % 2, motion = (k / 2) % 5, spot = k / 10;
+        int exactY = k % 2, exactX = (k / 2) % 2, lock = (k / 4) % 2, motion = (k / 8) % 5, spot = k / 40;
         int x = spot % (MaxX + 1), y = spot / (MaxX + 1);
         for (int d = 1; d <= 4; ++d) {
-            if (!open(x, y, d)) {
-                if (d == motion) arrive(x, y, 0, lock);   // runs into a wall and stands
+            bool across = Dx[d] ? exactY : exactX;
+            bool running = d == motion;
+            bool can = open(x, y, d) && (across || (Dx[d] ? sideOpen(x, y - 1, d, running) && sideOpen(x, y + 1, d, running)
+                                                           : sideOpen(x - 1, y, d, running) && sideOpen(x + 1, y, d, running)));
+            if (!can) {
+                // Running into a wall: the figure stands, exact along its run.
+                if (d == motion) arrive(x, y, 0, lock, Dx[d] ? 1 : exactX, Dx[d] ? exactY : 1);
                 continue;
             }
-            bool turn = motion != 0 && d != motion && (d + 1) % 4 + 1 != motion;
-            if (turn) {
-                // Open from the pixels before and after this one on the run.
-                int bx, by, ax, ay;
-                step(x, y, (motion + 1) % 4 + 1, bx, by);
-                step(x, y, motion, ax, ay);
-                if (!open(bx, by, d) || !open(x, y, motion) || !open(ax, ay, d)) continue;
-            }
-            int nx, ny;
-            step(x, y, d, nx, ny);
-            arrive(nx, ny, d, lock);
+            int nx = x + Dx[d], ny = y + Dy[d];
+            Wrap(nx, ny);
+            arrive(nx, ny, d, lock, Dx[d] ? 0 : exactX, Dx[d] ? exactY : 0);
         }
     }
     return reach;

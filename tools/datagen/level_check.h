@@ -23,10 +23,10 @@ std::vector<std::string> CheckLevel(const Level& level, const TilePixels& tiles)
 //  - the figure is an 8 x 8 box whose corner x runs 0..310 and y 0..168,
 //    wrapping at the edges; a step is refused when a pixel of colour 200 or
 //    more lies on the leading edge;
-//  - it keeps moving until blocked, so it can turn from a run only where the
-//    turn is open from three neighbouring pixels (a one-cell side passage
-//    needs pixel-exact timing and does not count), while a stopped figure
-//    can set off in any open direction;
+//  - it keeps moving until blocked, and where it stands across its way is
+//    exact only when walls put it there: a one-cell side passage, which
+//    needs pixel-exact timing to enter from a run, does not count, while one
+//    at the end of a corridor (where the figure stops against the wall) does;
 //  - touching a teleporter moves it to the first other teleporter in reading
 //    order, where it stands until it has left the teleporter cells.
 struct Reach {

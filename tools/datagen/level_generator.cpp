@@ -119,9 +119,9 @@ void DrawMaze(Quarter& q, const Maze& maze, Random& random, double loops, int ha
 }
 
 // A free floor cell in a room (not a vault, not the start room).
-bool FreeSpot(Quarter& q, const Maze& maze, Random& random, int& x, int& y, bool offCentre) {
+bool FreeSpot(Quarter& q, const Maze& maze, Random& random, int& x, int& y) {
     for (int tries = 0; tries < 400; ++tries) {
-        int i = random.Below(RoomsX - (offCentre ? 1 : 0)), j = random.Below(RoomsY - (offCentre ? 1 : 0));
+        int i = random.Below(RoomsX), j = random.Below(RoomsY);
         if ((i == 0 && j == 0) || maze.Vault[j][i]) continue;
         x = RoomColumn(i) + random.Below(2);
         y = RoomRow(j) + random.Below(2);
@@ -131,13 +131,34 @@ bool FreeSpot(Quarter& q, const Maze& maze, Random& random, int& x, int& y, bool
     return false;
 }
 
-void Place(Quarter& q, const Maze& maze, Random& random, int code, int count, bool offCentre) {
+void Place(Quarter& q, const Maze& maze, Random& random, int code, int count) {
     for (int n = 0; n < count; ++n) {
         int x, y;
-        if (!FreeSpot(q, maze, random, x, y, offCentre)) return;
+        if (!FreeSpot(q, maze, random, x, y)) return;
         q.Cells[y][x] = code;
         q.Used[y][x] = true;
     }
+}
+
+// Teleporters go into dead-end rooms: touching one teleports a figure, so
+// one in a passage would close it.
+void PlaceTeleporter(Quarter& q, const Maze& maze, Random& random) {
+    std::vector<std::pair<int, int>> rooms;
+    for (int j = 0; j < RoomsY - 1; ++j)
+        for (int i = 0; i < RoomsX - 1; ++i) {
+            int c = RoomColumn(i), r = RoomRow(j);
+            bool nearVault = maze.Vault[j][i] || (i > 0 && maze.Vault[j][i - 1]) || maze.Vault[j][i + 1] ||
+                             (j > 0 && maze.Vault[j - 1][i]) || maze.Vault[j + 1][i];
+            int exits = (q.Cells[r][c + 2] == Floor) + (q.Cells[r][c - 1] == Floor) + (q.Cells[r + 2][c] == Floor) +
+                        (q.Cells[r - 1][c] == Floor);
+            bool taken = q.Used[r][c] || q.Used[r][c + 1] || q.Used[r + 1][c] || q.Used[r + 1][c + 1];
+            if (exits == 1 && !nearVault && !taken && (i || j)) rooms.push_back({i, j});
+        }
+    if (rooms.empty()) return;
+    auto [i, j] = rooms[random.Below(static_cast<int>(rooms.size()))];
+    int c = RoomColumn(i), r = RoomRow(j);
+    q.Cells[r + random.Below(2)][c + random.Below(2)] = CodeTeleporter;
+    q.Used[r][c] = q.Used[r][c + 1] = q.Used[r + 1][c] = q.Used[r + 1][c + 1] = true;
 }
 
 // Vaults: rooms walled off but for a breakable wall, with a prize inside.
@@ -217,12 +238,12 @@ Level MakeLevel(const Settings& s, Random& random, double t, int set) {
     if (prizes.empty()) prizes.push_back(CodeShield);
     MakeVaults(q, maze, random, prizes);
     q.Used[1][1] = q.Used[1][2] = q.Used[2][1] = q.Used[2][2] = true;
-    Place(q, maze, random, CodeGem, static_cast<int>(std::lround(s.At("gems", t))), false);
-    Place(q, maze, random, CodeTeleporter, static_cast<int>(std::lround(s.At("teleporters", t))), true);
-    Place(q, maze, random, CodeEnergy, static_cast<int>(std::lround(s.At("energy", t))), false);
-    Place(q, maze, random, CodeShield, static_cast<int>(std::lround(s.At("shields", t))), false);
+    if (s.At("teleporters", t) > 0.5) PlaceTeleporter(q, maze, random);
+    Place(q, maze, random, CodeGem, static_cast<int>(std::lround(s.At("gems", t))));
+    Place(q, maze, random, CodeEnergy, static_cast<int>(std::lround(s.At("energy", t))));
+    Place(q, maze, random, CodeShield, static_cast<int>(std::lround(s.At("shields", t))));
     int armory = static_cast<int>(std::lround(s.At("armory", t)));
-    for (int n = 0; n < armory; ++n) Place(q, maze, random, prizes[random.Below(static_cast<int>(prizes.size()))], 1, false);
+    for (int n = 0; n < armory; ++n) Place(q, maze, random, prizes[random.Below(static_cast<int>(prizes.size()))], 1);
     Breakables(q, random, static_cast<int>(std::lround(s.At("breakable", t))));
     Dress(q, random, s.At("decor", t) / 100.0);
     Level level = Mirror(q);
