@@ -241,14 +241,15 @@ TEST_F(HeadlessTest, ExitTracesTheCodeAndWritesTheMix) {
             HeadlessSetWavPath(wav.c_str());
             int rate;
             FramesFilled = 0;
+            HeadlessAdvance(100000);  // silence in the WAV until the device opens
             AudioDeviceOpen(8000, CountFrames, &rate);
-            HeadlessAdvance(250500);
+            HeadlessAdvance(150500);
             PlatformExit(3);
         },
         ::testing::ExitedWithCode(3), "");
     EXPECT_EQ(ReadFile(trace), "0.251 exit code=3\n");
     std::string mix = ReadFile(wav);
-    ASSERT_EQ(mix.size(), 44u + 2008 * 4);  // every frame due at the end, not only whole chunks
+    ASSERT_EQ(mix.size(), 44u + 2008 * 4);  // up to the end, not only whole chunks
     EXPECT_EQ(mix.substr(0, 4), "RIFF");
     EXPECT_EQ(LittleEndian(mix, 4, 4), mix.size() - 8);
     EXPECT_EQ(mix.substr(8, 8), "WAVEfmt ");
@@ -257,7 +258,8 @@ TEST_F(HeadlessTest, ExitTracesTheCodeAndWritesTheMix) {
     EXPECT_EQ(LittleEndian(mix, 34, 2), 16u);     // bits
     EXPECT_EQ(mix.substr(36, 4), "data");
     EXPECT_EQ(LittleEndian(mix, 40, 4), 2008u * 4);
-    EXPECT_EQ(LittleEndian(mix, 44 + 4 * 1000, 2), 2000u);  // the frames in order
+    EXPECT_EQ(LittleEndian(mix, 44 + 4 * 799, 2), 0u);
+    EXPECT_EQ(LittleEndian(mix, 44 + 4 * 1800, 2), 2000u);  // frame 1000 of the device
 }
 
 TEST_F(HeadlessTest, TimeLimitEndsTheRunWith124) {

@@ -1,6 +1,8 @@
 // Audio on the virtual clock: the fill routine is called as virtual time
 // passes, in chunks of ChunkMilliseconds, so the music advances exactly with
-// the clock. The mix is kept only when it is to be written as a WAV file.
+// the clock. The mix is kept only when it is to be written as a WAV file;
+// there it starts at virtual time 0 (silence until the device opens), so a
+// moment of the WAV is the same moment of the trace.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -86,6 +88,10 @@ bool AudioDeviceOpen(int requestedRate, AudioFillRoutine fill, int* actualRate) 
     Fill = fill;
     Rate = requestedRate;
     if (WavRate == 0) WavRate = Rate;
+    if (!WavPath.empty()) {
+        size_t silentUntil = static_cast<size_t>(VirtualNow * static_cast<uint64_t>(WavRate) / 1000000) * 2;
+        if (Mix.size() < silentUntil) Mix.resize(silentUntil, 0);
+    }
     OpenedAt = VirtualNow;
     FramesRendered = 0;
     NextAudioChunkAt = VirtualNow + ChunkMilliseconds * 1000;
