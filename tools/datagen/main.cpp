@@ -3,6 +3,8 @@
 //   datagen --source DIR --out DIR      write the game's data files
 //   datagen --view NAME.AFP NAME.PAL OUT.PPM [SCALE]
 //                                       a picture as a PPM image, to look at
+//   datagen --view-level GAMEDIR EPISODE LEVEL OUT.PPM [SCALE]
+//                                       a level as the play screen shows it
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +15,8 @@
 static int Usage() {
     std::fprintf(stderr,
                  "usage: datagen --source DIR --out DIR\n"
-                 "       datagen --view PICTURE.AFP PALETTE.PAL OUT.PPM [SCALE]\n");
+                 "       datagen --view PICTURE.AFP PALETTE.PAL OUT.PPM [SCALE]\n"
+                 "       datagen --view-level GAMEDIR EPISODE LEVEL OUT.PPM [SCALE]\n");
     return 2;
 }
 
@@ -22,6 +25,14 @@ int main(int argc, char** argv) {
         int scale = argc >= 6 ? std::atoi(argv[5]) : 2;
         if (!datagen::WritePreview(argv[2], argv[3], argv[4], scale)) {
             std::fprintf(stderr, "datagen: cannot make %s\n", argv[4]);
+            return 1;
+        }
+        return 0;
+    }
+    if (argc >= 6 && std::strcmp(argv[1], "--view-level") == 0) {
+        int scale = argc >= 7 ? std::atoi(argv[6]) : 2;
+        if (!datagen::WriteLevelPreview(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5], scale)) {
+            std::fprintf(stderr, "datagen: cannot make %s\n", argv[5]);
             return 1;
         }
         return 0;

@@ -98,9 +98,10 @@ int DrawPageText(Image& image, const Assets& assets, const std::vector<std::stri
                  uint8_t ink, uint8_t accent, uint8_t shadow) {
     for (const std::string& row : rows) {
         if (row == "~") { y += 5; continue; }
-        if (row.rfind("= ", 0) == 0) {   // a heading in the large letters, centred
+        if (row.rfind("= ", 0) == 0) {   // a heading in the large letters, centred and underlined
             DrawCentred(image, assets.Large, 160, y, row.substr(2), GoldText());
-            y += 12;
+            FillRect(image, 12, y + 12, 307, y + 12, accent);
+            y += 17;
             continue;
         }
         int cx = x;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include "grid_image.h"
 #include "picture_kit.h"
 #include "pictures.h"
 
@@ -57,11 +58,11 @@ void DrawWorld(Image& image) {
         PutPixel(image, x, y, static_cast<uint8_t>(Star + (random.Below(3) ? 1 : 0)));
     }
     // A pale moon with its darker side away from the light.
-    for (int y = -16; y <= 16; ++y)
-        for (int x = -16; x <= 16; ++x)
-            if (x * x + y * y <= 16 * 16) {
-                double light = 0.5 + 0.5 * (-(x + y) / 22.6);
-                PutPixel(image, 262 + x, 30 + y, static_cast<uint8_t>(Moon + std::clamp(static_cast<int>(light * 4), 0, 3)));
+    for (int y = -14; y <= 14; ++y)
+        for (int x = -14; x <= 14; ++x)
+            if (x * x + y * y <= 14 * 14) {
+                double light = 0.5 + 0.5 * (-(x + y) / 19.8);
+                PutPixel(image, 292 + x, 34 + y, static_cast<uint8_t>(Moon + std::clamp(static_cast<int>(light * 4), 0, 3)));
             }
     // Mountain ridges, far ones higher and lighter.
     for (int ridge = 0; ridge < 3; ++ridge)
@@ -86,7 +87,8 @@ void DrawWorld(Image& image) {
         uint8_t floor = static_cast<uint8_t>(Floor + std::min(7, static_cast<int>(depth * 8)));
         uint8_t grid = static_cast<uint8_t>(Grid + std::min(7, static_cast<int>(depth * 8)));
         double z = 40.0 / (y - Horizon + 0.5);
-        bool row = std::fmod(z + 0.0, 1.6) < 0.09 * (1 + z * 0.1) ;
+        // Far rows would crowd into noise: the haze near the horizon has none.
+        bool row = y - Horizon > 8 && std::fmod(z, 1.6) < 0.09 * (1 + z * 0.1);
         for (int x = 0; x < 320; ++x) {
             double u = (x - 160) * z / 40.0;
             bool column = std::fabs(u - std::round(u / 1.6) * 1.6) < 0.02 * (1 + z);
@@ -110,21 +112,17 @@ void DrawTitle(Image& image, const Assets& assets) {
     DrawMask(image, x, y, mask, face);
 }
 
+// The four fighters on the floor, two facing two, each in one colour.
 void DrawFighters(Image& image, const Assets& assets) {
+    SourceFile file = ReadSourceFile(assets.SourceDir + "/sprites/fighter.txt", {"shape"});
+    Image shape = Scale2x(GridImage(FindBlock(file, "shape", "fighter"), NumericLegend(file)));
+    const int places[4] = {40, 96, 192, 248};
     for (int player = 1; player <= 4; ++player) {
-        // The figure's shape, enlarged, in one colour per fighter.
-        const Image& frame = assets.Art.Players[8 * (player - 1) + (player <= 2 ? 3 : 7)];
-        Image mask = MakeImage(8, 8);
-        for (int i = 0; i < 64; ++i) {
-            uint8_t c = frame.Pixels[i];
-            mask.Pixels[i] = c != 0 && c < 200 ? 1 : 0;
-        }
-        mask = Scale2x(Scale2x(mask));
         MaskStyle style;
         uint8_t colour = static_cast<uint8_t>(Fighter + player - 1);
         style.Fill = [colour](int, int) { return colour; };
-        int x = 160 + (player <= 2 ? -1 : 1) * (player % 2 ? 62 : 112) - 16;
-        DrawMask(image, x, 146, mask, style);
+        int x = places[player - 1];
+        DrawMask(image, x, 150 - (player == 2 || player == 3 ? 10 : 0), player <= 2 ? shape : MirrorX(shape), style);
     }
 }
 

@@ -10,3 +10,11 @@ namespace datagen {
 bool WritePreview(const std::string& picturePath, const std::string& palettePath, const std::string& ppmPath, int scale);
 
 }  // namespace datagen
+
+namespace datagen {
+
+// Level n of a level file drawn as the play screen shows it (tiles and
+// figures from the sprite sheet of gameDir), as a PPM image.
+bool WriteLevelPreview(const std::string& gameDir, int episode, int level, const std::string& ppmPath, int scale);
+
+}  // namespace datagen
