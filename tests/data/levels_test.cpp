@@ -1,8 +1,8 @@
 // Every level of every episode can be played, and the level checker finds
 // the faults it is there for.
 #include <gtest/gtest.h>
-#include <future>
 #include "datagen/level_check.h"
+#include "datagen/parallel.h"
 #include "game_files.h"
 
 namespace {
@@ -81,7 +81,6 @@ TEST(LevelChecker, FollowsFiguresThroughTheScreenEdges) {
 }
 
 TEST(Levels, EveryLevelOfEveryEpisodeIsPlayable) {
-    std::vector<std::future<std::vector<std::string>>> checks;
     std::vector<std::string> names;
     std::vector<datagen::Level> levels;
     for (int episode = 1; episode <= 9; ++episode) {
@@ -93,10 +92,10 @@ TEST(Levels, EveryLevelOfEveryEpisodeIsPlayable) {
             levels.push_back(file[n]);
         }
     }
-    for (const datagen::Level& level : levels)
-        checks.push_back(std::async(std::launch::async, [&level] { return datagen::CheckLevel(level, Tiles()); }));
-    for (size_t i = 0; i < checks.size(); ++i) {
-        std::vector<std::string> problems = checks[i].get();
+    std::vector<std::vector<std::string>> results(levels.size());
+    datagen::ParallelFor(static_cast<int>(levels.size()), [&](int i) { results[i] = datagen::CheckLevel(levels[i], Tiles()); });
+    for (size_t i = 0; i < results.size(); ++i) {
+        const std::vector<std::string>& problems = results[i];
         EXPECT_TRUE(problems.empty()) << names[i] << ": " << (problems.empty() ? "" : problems[0]);
     }
 }

@@ -228,8 +228,13 @@ std::vector<std::string> CheckLevel(const Level& level, const TilePixels& tiles)
         for (auto [c, r] : gems)
             if (!TouchesCell(walk, c, r))
                 problems.push_back(who + " cannot reach the gem place at (" + std::to_string(c + 1) + ", " + std::to_string(r + 1) + ")");
+        // Prizes behind breakable walls count when shooting opens the way.
+        std::vector<std::pair<int, int>> walledIn;
+        for (auto cell : pickups)
+            if (!TouchesCell(walk, cell.first, cell.second)) walledIn.push_back(cell);
+        if (walledIn.empty()) continue;
         Reach blasting = ReachableFrom(level, tiles, starts[player][0], starts[player][1], true);
-        for (auto [c, r] : pickups)
+        for (auto [c, r] : walledIn)
             if (!TouchesCell(blasting, c, r))
                 problems.push_back(who + " cannot reach the pick-up at (" + std::to_string(c + 1) + ", " + std::to_string(r + 1) + ")");
     }

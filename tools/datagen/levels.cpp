@@ -1,6 +1,6 @@
 #include "levels.h"
 
-#include <future>
+#include "parallel.h"
 
 namespace datagen {
 
@@ -24,7 +24,7 @@ std::vector<Episode> MakeEpisodes(const std::string& sourceDir, const TilePixels
     SourceFile generated = ReadSourceFile(sourceDir + "/levels/generated.txt", {"episode"});
     for (const SourceBlock* block : BlocksOfKind(generated, "episode")) episodes.push_back(GenerateEpisode(*block));
     // The checks are independent and slow-ish: run them side by side.
-    std::vector<std::future<std::vector<std::string>>> checks;
+    std::vector<Level*> levels;
     for (size_t e = 0; e < episodes.size(); ++e) {
         Episode& episode = episodes[e];
         if (episode.Number != static_cast<int>(e) + 1) Fail("episodes must be numbered 1, 2, 3 ... in order");
@@ -32,11 +32,11 @@ std::vector<Episode> MakeEpisodes(const std::string& sourceDir, const TilePixels
             Fail("episode " + std::to_string(episode.Number) + " must have 10..20 levels");
         for (Level& level : episode.Levels) {
             SetStartDirections(level, tiles);
-            checks.push_back(std::async(std::launch::async, [&level, &tiles] { return CheckLevel(level, tiles); }));
+            levels.push_back(&level);
         }
     }
-    std::vector<std::vector<std::string>> results;
-    for (auto& check : checks) results.push_back(check.get());
+    std::vector<std::vector<std::string>> results(levels.size());
+    ParallelFor(static_cast<int>(levels.size()), [&](int i) { results[i] = CheckLevel(*levels[i], tiles); });
     size_t next = 0;
     for (const Episode& episode : episodes)
         for (size_t n = 0; n < episode.Levels.size(); ++n) {
