@@ -47,10 +47,15 @@ Bytes PatternChunk(const Pattern& pattern) {
                 if (note.Pitch) flags |= 0x80;
                 if (note.Instrument) flags |= 0x40;
                 if (note.Volume >= 0) flags |= 0x20;
+                if (note.Effect >= 0) flags |= 0x10;
                 rows.push_back(flags);
                 if (note.Pitch) rows.push_back(static_cast<uint8_t>(note.Pitch));
                 if (note.Instrument) rows.push_back(static_cast<uint8_t>(note.Instrument));
                 if (note.Volume >= 0) rows.push_back(static_cast<uint8_t>(note.Volume));
+                if (note.Effect >= 0) {
+                    rows.push_back(static_cast<uint8_t>(note.Effect));
+                    rows.push_back(static_cast<uint8_t>(note.Parameter));
+                }
             }
         rows.push_back(0);
     }

@@ -25,6 +25,8 @@ struct Note {
     int Pitch = 0;        // 1..96, 0 for none
     int Instrument = 0;   // 1.. in the module's order, 0 for none
     int Volume = -1;      // 0..64, -1 for none
+    int Effect = -1;      // command 0..15, -1 for none
+    int Parameter = 0;
 };
 
 struct Pattern {

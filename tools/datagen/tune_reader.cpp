@@ -49,11 +49,15 @@ struct Reader {
         return value;
     }
 
-    void Emit(std::vector<Note>& notes, Channel& ch, int pitch, int instrument, int volume, int rows) {
+    // A note (or rest) of the given rows; with vibrato every row of it
+    // carries the effect, which lasts one row at a time.
+    void Emit(std::vector<Note>& notes, Channel& ch, int pitch, int instrument, int volume, int rows, bool vibrato = false) {
         if (ch.Row + rows > Rows) Fail(Where + ": the channel runs past row 64");
-        notes.push_back({ch.Row, pitch, instrument, volume});
+        notes.push_back({ch.Row, pitch, instrument, volume, vibrato ? 4 : -1, vibrato ? VibratoParameter : 0});
+        for (int r = 1; vibrato && r < rows; ++r) notes.push_back({ch.Row + r, 0, 0, -1, 4, VibratoParameter});
         ch.Row += rows;
     }
+    static constexpr int VibratoParameter = 0x43;   // speed 4, depth 3
 
     void Play(const std::string& text, std::vector<Note>& notes, Channel& ch) {
         static const int semitone[7] = {9, 11, 0, 2, 4, 5, 7};   // a b c d e f g
@@ -90,7 +94,10 @@ struct Reader {
                     pitch += text[at++] == '-' ? -1 : 1;
                 if (pitch < 1 || pitch > 96) Fail(Where + ": note out of range");
                 if (!ch.Instrument) Fail(Where + ": a note before any @instrument");
-                Emit(notes, ch, pitch, ch.Instrument, ch.Volume, Length(text, at, ch.Length));
+                int rows = Length(text, at, ch.Length);
+                bool vibrato = at < text.size() && text[at] == '~';
+                if (vibrato) ++at;
+                Emit(notes, ch, pitch, ch.Instrument, ch.Volume, rows, vibrato);
             } else if (c == 'r') {   // silence the channel
                 Emit(notes, ch, 0, 0, 0, Length(text, at, ch.Length));
             } else if (c == '^') {   // hold on
