@@ -50,17 +50,19 @@ void Title(Image& image, const Assets& assets, const std::string& text, int y, i
     DrawMask(image, x, y, mask, face);
 }
 
-// A tombstone-like slab of castle bricks broken by a blast.
+// A castle wall blasted into ruins, rising from the black ground, smoke
+// curling from its broken top.
 void Ruins(Image& image, const Assets& assets) {
-    for (int x = 0; x < 320; x += 8)
-        for (int row = 0; row < 3; ++row) {
-            int height = 3 - row;
-            int broken = static_cast<int>(2.5 + 2.5 * std::sin(x * 0.09) + 1.5 * std::sin(x * 0.23));
-            if (height > broken) continue;
-            Blit(image, x, 104 - 8 * row, assets.Art.Tiles[(x / 8 + row) % 5 == 0 ? 19 : 17]);
+    for (int x = 0; x < 320; x += 8) {
+        int height = 1 + static_cast<int>(2.0 + 1.4 * std::sin(x * 0.045 + 0.6) + 0.9 * std::sin(x * 0.19));
+        for (int row = 0; row < height; ++row) {
+            bool top = row == height - 1;
+            int code = top ? 25 : (x / 8 + row) % 7 == 3 ? 19 : (x / 8 + row) % 5 == 0 ? 18 : 17;
+            Blit(image, x, 104 - 8 * row, assets.Art.Tiles[code]);
         }
+        if (x % 48 == 16) Blit(image, x, 104 - 8 * height, assets.Art.Explosions[6 + (x / 48) % 3], 0);
+    }
     FillRect(image, 0, 112, 319, 199, sheet::Black);
-    for (int i = 0; i < 8; ++i) Blit(image, 22 + i * 37, 95 - (i % 3) * 7, assets.Art.Explosions[5 + i % 4], 0);
 }
 
 }  // namespace
