@@ -34,20 +34,14 @@ void GradientBack(Image& image, int bottom) {
 }
 
 void Title(Image& image, const Assets& assets, const std::string& text, int y, int doublings) {
-    Image mask = BigTextMask(assets, text, doublings);
-    int x = 160 - mask.Width / 2;
-    for (int d = 4; d >= 1; --d) {
-        MaskStyle depth;
-        depth.Fill = [](int, int) { return static_cast<uint8_t>(Depth); };
-        depth.Outline = sheet::Black;
-        DrawMask(image, x + d, y + d, mask, depth);
-    }
-    MaskStyle face;
-    int h = mask.Height;
-    face.Fill = [h](int, int my) { return static_cast<uint8_t>(Face + std::min(3, my * 4 / h)); };
-    face.Outline = sheet::Black;
-    face.Highlight = Rim;
-    DrawMask(image, x, y, mask, face);
+    RaisedStyle style;
+    style.Depth = 4;
+    style.DepthColour = Depth;
+    style.Outline = sheet::Black;
+    int h = 8 << doublings;
+    style.Face = [h](int, int my) { return static_cast<uint8_t>(Face + std::min(3, my * 4 / h)); };
+    style.Highlight = Rim;
+    DrawRaisedText(image, assets, 160, y, text, doublings, style);
 }
 
 // A castle wall blasted into ruins, rising from the black ground, smoke

@@ -29,6 +29,22 @@ Image BigTextMask(const Assets& assets, const std::string& text, int doublings) 
     return mask;
 }
 
+void DrawRaisedText(Image& image, const Assets& assets, int cx, int y, const std::string& text, int doublings,
+                    const RaisedStyle& style) {
+    Image mask = BigTextMask(assets, text, doublings);
+    int x = cx - mask.Width / 2;
+    MaskStyle depth;
+    uint8_t colour = style.DepthColour;
+    depth.Fill = [colour](int, int) { return colour; };
+    depth.Outline = style.Outline >= 0 ? style.Outline : colour;
+    for (int d = style.Depth; d >= 1; --d) DrawMask(image, x + d, y + d, mask, depth);
+    MaskStyle face;
+    face.Fill = style.Face;
+    face.Outline = style.Outline;
+    face.Highlight = style.Highlight;
+    DrawMask(image, x, y, mask, face);
+}
+
 void DrawBigText(Image& image, const Assets& assets, int cx, int y, const std::string& text, int doublings,
                  const MaskStyle& style) {
     Image mask = BigTextMask(assets, text, doublings);

@@ -26,6 +26,18 @@ TextStyle GoldText();
 void DrawBigText(Image& image, const Assets& assets, int cx, int y, const std::string& text, int doublings,
                  const MaskStyle& style);
 Image BigTextMask(const Assets& assets, const std::string& text, int doublings);
+// Lettering raised off the picture: the mask repeated depth times down and
+// to the right in one colour, then its face on top, centred on cx. Outline
+// and highlight as in MaskStyle (-1 for none).
+struct RaisedStyle {
+    int Depth = 3;
+    uint8_t DepthColour = 0;
+    int Outline = -1;
+    ColourFn Face;
+    int Highlight = -1;
+};
+void DrawRaisedText(Image& image, const Assets& assets, int cx, int y, const std::string& text, int doublings,
+                    const RaisedStyle& style);
 // A raised button exactly filling the inclusive rectangle, with a label in
 // the small font.
 void DrawButton(Image& image, const Assets& assets, Rect area, const std::string& label);

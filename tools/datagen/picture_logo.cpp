@@ -98,18 +98,11 @@ void DrawWorld(Image& image) {
 }
 
 void DrawTitle(Image& image, const Assets& assets) {
-    Image mask = BigTextMask(assets, "KELDORAN", 2);
-    int x = 160 - mask.Width / 2, y = 18;
-    for (int d = 5; d >= 1; --d) {
-        MaskStyle depth;
-        depth.Fill = [](int, int) { return static_cast<uint8_t>(Depth); };
-        depth.Outline = Depth;
-        DrawMask(image, x + d, y + d, mask, depth);
-    }
-    MaskStyle face;
-    int h = mask.Height;
-    face.Fill = [h](int, int my) { return static_cast<uint8_t>(my < h / 2 ? FaceTop : FaceBottom); };
-    DrawMask(image, x, y, mask, face);
+    RaisedStyle style;
+    style.Depth = 5;
+    style.DepthColour = Depth;
+    style.Face = [](int, int my) { return static_cast<uint8_t>(my < 16 ? FaceTop : FaceBottom); };
+    DrawRaisedText(image, assets, 160, 18, "KELDORAN", 2, style);
 }
 
 // The four fighters on the floor, two facing two, each in one colour.

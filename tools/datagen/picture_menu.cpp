@@ -66,20 +66,12 @@ void DrawBackground(Image& image, const Assets& assets) {
 }
 
 void DrawTitle(Image& image, const Assets& assets) {
-    Image mask = BigTextMask(assets, "KELDORAN", 2);
-    int x = 160 - mask.Width / 2, y = 13;
-    for (int d = 3; d >= 1; --d) {
-        MaskStyle depth;
-        depth.Fill = [](int, int) { return static_cast<uint8_t>(TitleDepth); };
-        depth.Outline = Cycled;
-        DrawMask(image, x + d, y + d, mask, depth);
-    }
-    MaskStyle face;
-    int h = mask.Height;
-    face.Fill = [h](int, int my) { return static_cast<uint8_t>(TitleTop + std::min(3, my * 4 / h)); };
-    face.Outline = Cycled;
-    face.Highlight = sheet::White;
-    DrawMask(image, x, y, mask, face);
+    RaisedStyle style;
+    style.DepthColour = TitleDepth;
+    style.Outline = Cycled;
+    style.Face = [](int, int my) { return static_cast<uint8_t>(TitleTop + std::min(3, my / 8)); };
+    style.Highlight = sheet::White;
+    DrawRaisedText(image, assets, 160, 13, "KELDORAN", 2, style);
     DrawCentred(image, assets.Small, 160, 56, "THE MAZE BATTLE FOR TWO TO FOUR PLAYERS", {{Pale}, Back});
 }
 
