@@ -12,7 +12,6 @@ namespace {
 constexpr uint64_t RefreshMicroseconds = 1000000 / 70;
 constexpr int MaxStartScale = 2;
 
-
 SDL_Window* Window = nullptr;
 SDL_Renderer* Renderer = nullptr;
 SDL_Texture* Texture = nullptr;
