@@ -1,5 +1,6 @@
 #include "picture_kit.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include "sheet_colours.h"
 #include "sheet_layout.h"
@@ -64,7 +65,7 @@ void DrawButton(Image& image, const Assets& assets, Rect area, const std::string
 namespace {
 
 void KeyCap(Image& image, int x, int y, int w) {
-    BevelBox(image, x, y - 1, x + w, y + 7, sheet::Grey(11), sheet::Grey(8), sheet::Grey(3));
+    BevelBox(image, x, y - 2, x + w, y + 8, sheet::Grey(11), sheet::Grey(8), sheet::Grey(3));
 }
 
 // Inline pictures and layout (see data/text/pages.txt); returns the x after.
@@ -86,21 +87,21 @@ int DrawInline(Image& image, const Assets& assets, const std::string& tag, int l
         return x + 29;
     }
     if (kind == "key") {
-        int w = TextWidth(assets.Tiny, arg) + 4;
+        int w = std::max(10, TextWidth(assets.Small, arg) + 5);
         KeyCap(image, x, y, w);
-        DrawString(image, assets.Tiny, x + 3, y + 1, arg, {{sheet::Grey(0)}, -1});
-        return x + w + 2;
+        DrawString(image, assets.Small, x + (w - TextWidth(assets.Small, arg)) / 2 + 1, y, arg, {{sheet::Grey(0)}, -1});
+        return x + w + 3;
     }
     if (kind == "arrow" && n >= 1 && n <= 4) {
-        KeyCap(image, x, y, 8);
+        KeyCap(image, x, y, 10);
         for (int i = 0; i < 3; ++i)
             for (int j = -i; j <= i; ++j) {
                 int along = i, across = j;
-                int px = n == 2 ? x + 5 - along : n == 4 ? x + 3 + along : x + 4 + across;
+                int px = n == 2 ? x + 6 - along : n == 4 ? x + 4 + along : x + 5 + across;
                 int py = n == 1 ? y + 1 + along : n == 3 ? y + 5 - along : y + 3 + across;
                 PutPixel(image, px, py, sheet::Grey(0));
             }
-        return x + 10;
+        return x + 13;
     }
     if (kind == "at") return left + n;
     if (kind == "gold") return DrawString(image, assets.Large, x, y - 1, arg, GoldText()) + 1;
