@@ -22,11 +22,12 @@ void GenerateAll(const std::string& sourceDir, const std::string& outDir) {
     write("COMPLETE", MakeComplete(assets));
     write("ABOUT", MakeAbout(assets));
     for (int page = 1; page <= 4; ++page) write(("INST0" + std::to_string(page)).c_str(), MakeInstructions(assets, page));
-    for (const Episode& episode : MakeEpisodes(sourceDir, TilePixelsFromSheet(assets.Sheet)))
-        WriteBytes(outDir, "level" + std::to_string(episode.Number) + ".dat", LevelFileBytes(episode));
     for (const auto& [name, bytes] : MakeModules(sourceDir)) WriteBytes(outDir, name, bytes);
     for (const SoundFile& sound : MakeSoundEffects(sourceDir)) WriteBytes(outDir, sound.Name, sound.Data);
     WriteBytes(outDir, "REGFORM.TXT", ReadBytes(sourceDir + "/text/REGFORM.TXT"));
+    // Last, as checking every level takes the longest.
+    for (const Episode& episode : MakeEpisodes(sourceDir, TilePixelsFromSheet(assets.Sheet)))
+        WriteBytes(outDir, "level" + std::to_string(episode.Number) + ".dat", LevelFileBytes(episode));
 }
 
 }  // namespace datagen
