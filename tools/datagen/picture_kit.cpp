@@ -115,6 +115,17 @@ int DrawPageText(Image& image, const Assets& assets, const std::vector<std::stri
                  uint8_t ink, uint8_t accent, uint8_t shadow) {
     for (const std::string& row : rows) {
         if (row == "~") { y += 5; continue; }
+        if (row.rfind("== ", 0) == 0) {   // a title: the large letters doubled and raised
+            RaisedStyle style;
+            style.Depth = 2;
+            style.DepthColour = sheet::FontShadow;
+            style.Outline = sheet::Black;
+            style.Face = [](int, int my) { return static_cast<uint8_t>(sheet::FontRow0 + my / 2); };
+            DrawRaisedText(image, assets, 160, y, row.substr(3), 1, style);
+            FillRect(image, 12, y + 20, 307, y + 20, accent);
+            y += 25;
+            continue;
+        }
         if (row.rfind("= ", 0) == 0) {   // a heading in the large letters, centred and underlined
             DrawCentred(image, assets.Large, 160, y, row.substr(2), GoldText());
             FillRect(image, 12, y + 12, 307, y + 12, accent);
