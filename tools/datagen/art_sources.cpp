@@ -1,7 +1,6 @@
 #include "art_sources.h"
 
 #include <cstdlib>
-#include <sstream>
 #include "grid_image.h"
 #include "source_file.h"
 

@@ -21,17 +21,6 @@ void FrameRect(Image& image, int x1, int y1, int x2, int y2, uint8_t colour) {
     FillRect(image, x2, y1, x2, y2, colour);
 }
 
-void DrawLine(Image& image, int x1, int y1, int x2, int y2, uint8_t colour) {
-    int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
-    int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1, err = dx + dy;
-    for (;;) {
-        PutPixel(image, x1, y1, colour);
-        if (x1 == x2 && y1 == y2) break;
-        int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x1 += sx; }
-        if (e2 <= dx) { err += dx; y1 += sy; }
-    }
-}
 
 void FillCircle(Image& image, int cx, int cy, int radius, uint8_t colour) {
     for (int y = -radius; y <= radius; ++y)
@@ -39,32 +28,7 @@ void FillCircle(Image& image, int cx, int cy, int radius, uint8_t colour) {
             if (x * x + y * y <= radius * radius + radius) PutPixel(image, cx + x, cy + y, colour);
 }
 
-void FillPolygon(Image& image, const int* xy, int points, const ColourFn& colour) {
-    int top = image.Height, bottom = -1;
-    for (int i = 0; i < points; ++i) {
-        top = std::min(top, xy[2 * i + 1]);
-        bottom = std::max(bottom, xy[2 * i + 1]);
-    }
-    for (int y = std::max(0, top); y <= std::min(image.Height - 1, bottom); ++y) {
-        // Even-odd rule on pixel centres.
-        double yc = y + 0.5;
-        int crossings[64];
-        int n = 0;
-        for (int i = 0; i < points && n < 64; ++i) {
-            double ax = xy[2 * i], ay = xy[2 * i + 1];
-            double bx = xy[2 * ((i + 1) % points)], by = xy[2 * ((i + 1) % points) + 1];
-            if ((ay <= yc) != (by <= yc)) crossings[n++] = static_cast<int>(ax + (yc - ay) / (by - ay) * (bx - ax) + 0.5);
-        }
-        std::sort(crossings, crossings + n);
-        for (int i = 0; i + 1 < n; i += 2)
-            for (int x = crossings[i]; x < crossings[i + 1]; ++x) PutPixel(image, x, y, colour(x, y));
-    }
-}
 
-void FillWith(Image& image, int x1, int y1, int x2, int y2, const ColourFn& colour) {
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) PutPixel(image, x, y, colour(x - x1, y - y1));
-}
 
 // EPX: doubles a mask and rounds its diagonal steps.
 Image Scale2x(const Image& mask) {

@@ -13,11 +13,7 @@ using ColourFn = std::function<uint8_t(int x, int y)>;
 // bottom-right edge, face inside. Inclusive corners.
 void BevelBox(Image& image, int x1, int y1, int x2, int y2, uint8_t light, uint8_t face, uint8_t dark, bool sunken = false);
 void FrameRect(Image& image, int x1, int y1, int x2, int y2, uint8_t colour);
-void DrawLine(Image& image, int x1, int y1, int x2, int y2, uint8_t colour);
 void FillCircle(Image& image, int cx, int cy, int radius, uint8_t colour);
-void FillPolygon(Image& image, const int* xy, int points, const ColourFn& colour);
-// Every pixel of the rectangle from the function.
-void FillWith(Image& image, int x1, int y1, int x2, int y2, const ColourFn& colour);
 
 // Mask (pixel != 0) effects for large lettering and shapes.
 Image Scale2x(const Image& mask);

@@ -46,11 +46,6 @@ void DrawRaisedText(Image& image, const Assets& assets, int cx, int y, const std
     DrawMask(image, x, y, mask, face);
 }
 
-void DrawBigText(Image& image, const Assets& assets, int cx, int y, const std::string& text, int doublings,
-                 const MaskStyle& style) {
-    Image mask = BigTextMask(assets, text, doublings);
-    DrawMask(image, cx - mask.Width / 2, y, mask, style);
-}
 
 void DrawButton(Image& image, const Assets& assets, Rect area, const std::string& label) {
     int x2 = area.X + area.W - 1, y2 = area.Y + area.H - 1;

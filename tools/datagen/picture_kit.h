@@ -22,9 +22,7 @@ void SetButtonColours(Palette& palette, Rgb face, Rgb ink);
 
 // The sheet's 6 x 10 lettering style (gold, shadowed).
 TextStyle GoldText();
-// Large lettering: the large font enlarged 2^doublings times, centred on cx.
-void DrawBigText(Image& image, const Assets& assets, int cx, int y, const std::string& text, int doublings,
-                 const MaskStyle& style);
+// The large font's lettering enlarged 2^doublings times, as a mask.
 Image BigTextMask(const Assets& assets, const std::string& text, int doublings);
 // Lettering raised off the picture: the mask repeated depth times down and
 // to the right in one colour, then its face on top, centred on cx. Outline

@@ -101,10 +101,5 @@ void Normalise(std::vector<double>& samples, double peak) {
         for (double& v : samples) v *= peak / top;
 }
 
-double Loudness(const std::vector<double>& samples) {
-    double sum = 0;
-    for (double v : samples) sum += v * v;
-    return samples.empty() ? 0 : std::sqrt(sum / samples.size());
-}
 
 }  // namespace datagen

@@ -30,7 +30,5 @@ Layer ParseLayer(const std::string& row, const std::string& where);
 std::vector<double> Render(const std::vector<Layer>& layers, double seconds, int rate);
 // Scales so the loudest sample reaches peak (0..1).
 void Normalise(std::vector<double>& samples, double peak);
-// Root mean square of the samples.
-double Loudness(const std::vector<double>& samples);
 
 }  // namespace datagen
