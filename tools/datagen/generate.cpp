@@ -1,5 +1,8 @@
 #include "generate.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "assets.h"
 #include "output.h"
 #include "level_check.h"
@@ -12,6 +15,8 @@
 namespace datagen {
 
 void GenerateAll(const std::string& sourceDir, const std::string& outDir) {
+    std::error_code error;
+    std::filesystem::create_directories(outDir, error);
     Assets assets = LoadAssets(sourceDir);
     assets.Sheet = MakeSpriteSheet(assets);
     WritePicture(outDir, "SPRITES", assets.Sheet, assets.SheetPalette);
