@@ -65,6 +65,36 @@ TEST_F(HeadlessTest, TimerRoutineIsNeverEnteredTwice) {
     EXPECT_GT(Ticks, 30);
 }
 
+int HookCalls = 0;
+void CountHookCall(uint64_t) { ++HookCalls; }
+
+// Virtual time must come out the same whichever idle step a wait takes: any
+// difference would shift every trace and recording.
+TEST_F(HeadlessTest, IdleUntilStepsExactlyAsPlatformIdle) {
+    const struct {
+        const char* name;
+        uint64_t deadline;  // milliseconds after the start of the step
+    } cases[] = {{"deadline passed", 0}, {"deadline one step away", 1}, {"deadline far off", 500},
+                 {"no deadline", NoIdleDeadline}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessReset();
+        HeadlessAdvance(2500);  // mid-millisecond
+        HookCalls = Ticks = 0;
+        HeadlessSetIdleHook(CountHookCall);
+        TimerDeviceStart(1000, CountTick);
+        PlatformIdleWake();  // only ends sleeps, which virtual time has none of
+        uint64_t start = HeadlessNowMicroseconds();
+        for (int step = 1; step <= 3; ++step) {
+            uint64_t deadline = c.deadline == NoIdleDeadline ? NoIdleDeadline : ClockMilliseconds() + c.deadline;
+            PlatformIdleUntil(deadline);
+            EXPECT_EQ(HeadlessNowMicroseconds(), start + step * 1000u);
+            EXPECT_EQ(HookCalls, step);
+            EXPECT_EQ(Ticks, step);
+        }
+    }
+}
+
 TEST_F(HeadlessTest, RetraceReturnsAtTheStartOfEachRefresh) {
     uint64_t lastRefresh = 0;
     for (int i = 1; i <= 140; ++i) {

@@ -46,6 +46,11 @@ void VirtualStep(uint64_t delta) {
 
 void PlatformIdle() { VirtualStep(1000); }
 
+// Virtual time never sleeps: a wait with a deadline steps as PlatformIdle does.
+void PlatformIdleUntil(uint64_t) { PlatformIdle(); }
+
+void PlatformIdleWake() {}
+
 void DeliverTimerTicks() {
     // A routine that waits would step the clock from inside a tick; the tick
     // is then not entered a second time.

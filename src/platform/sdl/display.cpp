@@ -4,7 +4,6 @@
 
 #include "platform/common/screen.h"
 #include "platform/display.h"
-#include "platform/idle.h"
 #include "platform/sdl/internal.h"
 
 namespace {
@@ -124,17 +123,20 @@ void DisplayWaitRetrace() {
     }
     uint64_t next = (now - RetraceOrigin) / RefreshMicroseconds + 1;
     uint64_t start = RetraceOrigin + next * RefreshMicroseconds;
-    while (SteadyMicroseconds() < start) PlatformIdle();
+    while (SteadyMicroseconds() < start) SdlIdleStep(start, false);
 }
 
-void PresentIfDue() {
-    if (Window == nullptr) return;
+uint64_t ServeDisplay(uint64_t now, uint64_t sleepUntil) {
+    if (Window == nullptr) return sleepUntil;
     // Looked at once a refresh at most, changed or not: comparing the screen
     // on every idle step would cost more than presenting it.
-    uint64_t now = SteadyMicroseconds();
-    if (now < NextPresentAt) return;
-    NextPresentAt = now + RefreshMicroseconds;
-    if (ScreenChanged()) Present();
+    if (now >= NextPresentAt) {
+        NextPresentAt = now + RefreshMicroseconds;
+        if (ScreenChanged()) Present();
+    }
+    // A sleep past the next refresh is cut short only for a screen that
+    // changed meanwhile, so an unchanged screen costs no wake-ups.
+    return NextPresentAt < sleepUntil && ScreenChanged() ? NextPresentAt : sleepUntil;
 }
 
 void ForcePresent() { MustPresent = true; }

@@ -1,7 +1,8 @@
-// The idle step and the window's events: keys, the mouse, closing, resizing.
+// The window's events: keys, the mouse, closing, resizing.
+#include <algorithm>
+
 #include "platform/common/pointer.h"
 #include "platform/common/quit_request.h"
-#include "platform/idle.h"
 #include "platform/sdl/internal.h"
 
 namespace {
@@ -51,59 +52,69 @@ void ReleaseButton(uint8_t button, uint64_t now) {
     else DevicePointer.position.buttons &= static_cast<uint8_t>(~(1 << index));
 }
 
-void ReleaseHeldButtons(uint64_t now) {
+// Lets go of the held buttons whose minimum has passed; returns when the next
+// one falls due (UINT64_MAX: none is held).
+uint64_t ReleaseHeldButtons(uint64_t now) {
+    uint64_t due = UINT64_MAX;
     for (int index = 0; index < 3; ++index) {
         uint8_t bit = static_cast<uint8_t>(1 << index);
-        if ((HeldReleases & bit) && now - PressedAt[index] >= MinimumPressMicroseconds) {
+        if (!(HeldReleases & bit)) continue;
+        uint64_t at = PressedAt[index] + MinimumPressMicroseconds;
+        if (now < at) {
+            due = std::min(due, at);
+        } else {
             HeldReleases &= static_cast<uint8_t>(~bit);
             DevicePointer.position.buttons &= static_cast<uint8_t>(~bit);
         }
     }
+    return due;
 }
 
 bool IsAltEnter(const SDL_Keysym& key) {
     return (key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER) && (key.mod & KMOD_ALT);
 }
 
+void HandleEvent(const SDL_Event& event, uint64_t now) {
+    switch (event.type) {
+    case SDL_QUIT: RequestQuit(); break;
+    case SDL_KEYDOWN:
+        if (IsAltEnter(event.key.keysym)) ToggleFullscreen();
+        else QueueSdlKey(event.key.keysym);
+        break;
+    case SDL_MOUSEMOTION: MovePointer(event.motion.x, event.motion.y); break;
+    case SDL_MOUSEBUTTONDOWN:
+        MovePointer(event.button.x, event.button.y);
+        PressButton(event.button.button, now);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        MovePointer(event.button.x, event.button.y);
+        ReleaseButton(event.button.button, now);
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            ForcePresent();
+        break;
+    default: break;
+    }
+}
+
 void PumpEvents(uint64_t now) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        switch (event.type) {
-        case SDL_QUIT: RequestQuit(); break;
-        case SDL_KEYDOWN:
-            if (IsAltEnter(event.key.keysym)) ToggleFullscreen();
-            else QueueSdlKey(event.key.keysym);
-            break;
-        case SDL_MOUSEMOTION: MovePointer(event.motion.x, event.motion.y); break;
-        case SDL_MOUSEBUTTONDOWN:
-            MovePointer(event.button.x, event.button.y);
-            PressButton(event.button.button, now);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            MovePointer(event.button.x, event.button.y);
-            ReleaseButton(event.button.button, now);
-            break;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                ForcePresent();
-            break;
-        default: break;
-        }
-    }
+    while (SDL_PollEvent(&event)) HandleEvent(event, now);
+    NextPumpAt = now + PumpIntervalMicroseconds;
 }
 
 }  // namespace
 
-void PlatformIdle() {
-    // Reading the window's events costs system calls; every few steps is
-    // soon enough for input and keeps an idle game cheap.
-    uint64_t now = SteadyMicroseconds();
-    if (now >= NextPumpAt) {
-        NextPumpAt = now + PumpIntervalMicroseconds;
-        if (DisplayIsOpen()) PumpEvents(now);
-    }
-    if (HeldReleases != 0) ReleaseHeldButtons(now);
-    ServeSdlQuit();
-    PresentIfDue();
-    SDL_Delay(1);
+uint64_t ServeSdlEvents(uint64_t now) {
+    // Reading the window's events costs system calls; every few milliseconds
+    // is soon enough for steps that follow each other closely, and a long
+    // sleep wakes for the window's events anyway.
+    if (now >= NextPumpAt && DisplayIsOpen()) PumpEvents(now);
+    return ReleaseHeldButtons(now);
+}
+
+void ServeSdlEventsFrom(const SDL_Event& first, uint64_t now) {
+    HandleEvent(first, now);
+    PumpEvents(now);
 }

@@ -10,9 +10,22 @@ bool StartSdlSubsystem(Uint32 flags);
 // Monotonic microseconds since the program started.
 uint64_t SteadyMicroseconds();
 
+// The idle step (idle.cpp): serves the window and the quit request, then
+// sleeps until the SteadyMicroseconds time `until` at most, less when the
+// window needs serving sooner; a wakeable step also ends at PlatformIdleWake.
+void SdlIdleStep(uint64_t until, bool wakeable);
+
+// Events (events.cpp). ServeSdlEvents reads the window's events when they are
+// due (every few milliseconds) and returns when held mouse buttons must next
+// be looked at (UINT64_MAX: none). ServeSdlEventsFrom handles an event that a
+// wait returned and whatever else is queued.
+uint64_t ServeSdlEvents(uint64_t now);
+void ServeSdlEventsFrom(const SDL_Event& first, uint64_t now);
+
 // Display (display.cpp): presents page 0 when it, the DAC or the pointer
-// changed and the last present is at least a refresh ago.
-void PresentIfDue();
+// changed and the last present is at least a refresh ago; returns how long
+// an idle step that wants to sleep until sleepUntil may sleep.
+uint64_t ServeDisplay(uint64_t now, uint64_t sleepUntil);
 void ForcePresent();          // the window was exposed or resized
 void ToggleFullscreen();
 bool DisplayIsOpen();
