@@ -50,7 +50,7 @@ static void ShowFadeLevel(int level) {
                         uint8_t(std::min<int>(level, entry[2])));
     }
     uint64_t end = ClockMilliseconds() + FadeStepMilliseconds;
-    while (ClockMilliseconds() < end) PlatformIdle();
+    while (ClockMilliseconds() < end) PlatformIdleUntil(end);
 }
 
 void FadeOut() {

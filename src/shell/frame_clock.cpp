@@ -20,6 +20,7 @@ void TimerTick() {
     if (++TickCounter >= TicksPerFrame) {
         FrameFlag.store(1);
         TickCounter = 0;
+        PlatformIdleWake();
     }
     SoundPoll();
 }
@@ -27,12 +28,12 @@ void TimerTick() {
 void WaitFrames(unsigned n) {
     for (unsigned frame = 0; frame < n; ++frame) {
         FrameFlag.store(0);
-        while (FrameFlag.load() == 0) PlatformIdle();
+        while (FrameFlag.load() == 0) PlatformIdleUntil(NoIdleDeadline);
     }
 }
 
 void WaitForFrame() {
-    while (FrameFlag.load() == 0) PlatformIdle();
+    while (FrameFlag.load() == 0) PlatformIdleUntil(NoIdleDeadline);
     FrameFlag.store(0);
 }
 
@@ -60,6 +61,6 @@ void AccumulatedDelay(double x) {
 void ResetAccumulatedDelay() { DelayAccumulator = 0.0; }
 
 void Delay(unsigned milliseconds) {
-    uint64_t start = ClockMilliseconds();
-    while (ClockMilliseconds() - start < milliseconds) PlatformIdle();
+    uint64_t end = ClockMilliseconds() + milliseconds;
+    while (ClockMilliseconds() < end) PlatformIdleUntil(end);
 }

@@ -107,6 +107,20 @@ TEST_F(FrameClockTest, FrameWaitsFollowTheRaisesOfFrameFlag) {
     }
 }
 
+TEST_F(FrameClockTest, DelayEndsWhenTheMillisecondClockHasMovedOnByItsLength) {
+    const struct {
+        uint64_t startOffset;  // microseconds into a millisecond
+        unsigned milliseconds;
+        uint64_t waited;
+    } cases[] = {{0, 40, 40 * Millisecond}, {0, 1, Millisecond}, {0, 0, 0}, {600, 0, 0},
+                 {600, 1, Millisecond}, {600, 15, 15 * Millisecond}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.milliseconds << " ms from " << c.startOffset << " us in");
+        HeadlessAdvance((Millisecond - HeadlessNowMicroseconds() % Millisecond) % Millisecond + c.startOffset);
+        EXPECT_EQ(Elapsed([&] { Delay(c.milliseconds); }), c.waited);
+    }
+}
+
 TEST_F(FrameClockTest, FrameFlagRisesTwentyFiveTimesASecond) {
     FrameFlag.store(0);
     WaitForFrame();
