@@ -180,16 +180,20 @@ TEST_F(MenuTest, EntryTwentyFourWandersInStepsAndHoldsDuringTheCheatSound) {
 }
 
 TEST_F(MenuTest, IdleDisplayAfterTwoHundredPassesOrOnH) {
-    GameRun idle = RunGame(folder, ToTheMenu() + "wait 12\nkey x\n");
+    GameRun idle = RunGame(folder, ToTheMenu() + "wait 26\nkey x\n");
     std::string menuMusic = FindTrace(idle, "SetMusicVolume", "volume=64");
-    std::string display = FindTrace(idle, "IdleHighScores");
+    std::vector<std::string> displays = TraceLines(idle, "IdleHighScores");
     ASSERT_NE(menuMusic, "");
-    ASSERT_NE(display, "");
+    ASSERT_EQ(displays.size(), 2u);
     // 200 passes of 40 ms after the menu was built: about eight seconds.
-    EXPECT_NEAR(TraceSeconds(display) - TraceSeconds(menuMusic), 8.04, 0.1);
+    EXPECT_NEAR(TraceSeconds(displays[0]) - TraceSeconds(menuMusic), 8.04, 0.1);
+    // The display ends by itself after 200 frames (the first one taken at
+    // once): fade-out, 7.96 s, fade-out, the rebuilt menu's fade-in, and
+    // 201 passes until the next display.
+    EXPECT_NEAR(TraceSeconds(displays[1]) - TraceSeconds(displays[0]), 0.64 + 7.96 + 0.64 + 0.64 + 8.04, 0.1);
 
     GameRun onH = RunGame(folder, ToTheMenu() + "key h\nwait 1\nkey x\n");
-    display = FindTrace(onH, "IdleHighScores");
+    std::string display = FindTrace(onH, "IdleHighScores");
     ASSERT_NE(display, "");
     EXPECT_NEAR(TraceSeconds(display), MenuInputAt, 0.1);
 }
