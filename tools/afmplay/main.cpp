@@ -30,6 +30,9 @@ struct Loaded {
     SampleRecord* Sample = nullptr;
 };
 
+// A WAV file's sizes are 32-bit: the data after the 44-byte header.
+constexpr uint64_t MaxWavDataBytes = 0xFFFFFFFFu - 36;
+
 int Usage() {
     std::fprintf(stderr, "usage: afmplay FILE [--wav OUT.wav] [--seconds N] [--rate R] [--info]\n");
     return 2;
@@ -193,6 +196,10 @@ int PlayLive(const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (!ParseOptions(argc, argv, o)) return Usage();
+    if (o.WavPath && uint64_t(o.Seconds * o.Rate) * 4 > MaxWavDataBytes) {
+        std::fprintf(stderr, "afmplay: %g seconds at %d Hz do not fit in a WAV file\n", o.Seconds, o.Rate);
+        return 2;
+    }
     if (!o.Info && !o.WavPath) return PlayLive(o);
 
     SoundOpenOffline(o.Rate);
