@@ -1,8 +1,10 @@
 // Audio on the virtual clock: the fill routine is called as virtual time
 // passes, in chunks of ChunkMilliseconds, so the music advances exactly with
-// the clock. The mix is kept only when it is to be written as a WAV file;
-// there it starts at virtual time 0 (silence until the device opens), so a
-// moment of the WAV is the same moment of the trace.
+// the clock. When a WAV file is asked for, the mix streams into it as it is
+// rendered (the header's sizes are filled in at exit); it starts at virtual
+// time 0 (silence until the device opens), so a moment of the WAV is the same
+// moment of the trace.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,6 +19,9 @@ namespace {
 
 constexpr uint64_t ChunkMilliseconds = 10;
 constexpr int DefaultWavRate = 44100;
+constexpr uint32_t WavHeaderBytes = 44;
+// A WAV file counts its bytes in 32 bits; the mix stops growing there.
+constexpr uint64_t MaxWavDataBytes = 0xFFFFFFFFull - (WavHeaderBytes - 8);
 
 AudioFillRoutine Fill = nullptr;
 int Rate = 0;
@@ -24,16 +29,25 @@ uint64_t OpenedAt = 0;        // virtual time of AudioDeviceOpen
 uint64_t FramesRendered = 0;  // since OpenedAt
 int LockDepth = 0;
 std::string WavPath;
+FILE* WavFile = nullptr;      // open from the first device opening to the exit
 int WavRate = 0;              // the rate of the first device opened
-std::vector<int16_t> Mix;     // interleaved stereo, kept while WavPath is set
+uint64_t WavDataBytes = 0;
 std::vector<int16_t> Scratch;
 
 uint64_t FramesDue() { return (VirtualNow - OpenedAt) * static_cast<uint64_t>(Rate) / 1000000; }
 
+// Appends interleaved stereo frames to the WAV file (the samples are stored
+// little-endian, as the machine holds them).
+void AppendToWav(const int16_t* samples, uint64_t frames) {
+    if (WavFile == nullptr) return;
+    uint64_t bytes = std::min(frames * 4, (MaxWavDataBytes - WavDataBytes) / 4 * 4);
+    WavDataBytes += std::fwrite(samples, 1, bytes, WavFile);
+}
+
 void Render(uint64_t frames) {
     Scratch.assign(frames * 2, 0);
     Fill(Scratch.data(), static_cast<int>(frames));
-    if (!WavPath.empty()) Mix.insert(Mix.end(), Scratch.begin(), Scratch.end());
+    AppendToWav(Scratch.data(), frames);
     FramesRendered += frames;
 }
 
@@ -45,11 +59,9 @@ void PutLittleEndian(std::string* out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out->push_back(static_cast<char>(value >> (8 * i)));
 }
 
-void WriteWav() {
-    int rate = WavRate != 0 ? WavRate : DefaultWavRate;
-    uint32_t dataBytes = static_cast<uint32_t>(Mix.size() * 2);
+std::string WavHeader(int rate, uint32_t dataBytes) {
     std::string header = "RIFF";
-    PutLittleEndian(&header, 36 + dataBytes, 4);
+    PutLittleEndian(&header, WavHeaderBytes - 8 + dataBytes, 4);
     header += "WAVEfmt ";
     PutLittleEndian(&header, 16, 4);
     PutLittleEndian(&header, 1, 2);             // PCM
@@ -60,15 +72,37 @@ void WriteWav() {
     PutLittleEndian(&header, 16, 2);            // bits per sample
     header += "data";
     PutLittleEndian(&header, dataBytes, 4);
-    FILE* file = std::fopen(WavPath.c_str(), "wb");
-    if (file == nullptr) {
+    return header;
+}
+
+bool OpenWav() {
+    WavFile = std::fopen(WavPath.c_str(), "wb");
+    if (WavFile == nullptr) {
         std::fprintf(stderr, "cannot write %s\n", WavPath.c_str());
-        return;
+        return false;
     }
-    std::fwrite(header.data(), 1, header.size(), file);
-    // The samples are stored little-endian, as the machine holds them.
-    std::fwrite(Mix.data(), sizeof(int16_t), Mix.size(), file);
-    std::fclose(file);
+    std::string header = WavHeader(WavRate, 0);
+    std::fwrite(header.data(), 1, header.size(), WavFile);
+    WavDataBytes = 0;
+    return true;
+}
+
+// Silence from the WAV's end up to the virtual time now.
+void PadWavToNow() {
+    uint64_t frames = VirtualNow * static_cast<uint64_t>(WavRate) / 1000000;
+    std::vector<int16_t> silence(2 * 4096, 0);
+    while (WavFile != nullptr && WavDataBytes / 4 < frames) {
+        uint64_t before = WavDataBytes;
+        AppendToWav(silence.data(), std::min<uint64_t>(frames - WavDataBytes / 4, 4096));
+        if (WavDataBytes == before) break;  // full or failing
+    }
+}
+
+void CloseWav() {
+    std::string header = WavHeader(WavRate, static_cast<uint32_t>(WavDataBytes));
+    if (std::fseek(WavFile, 0, SEEK_SET) == 0) std::fwrite(header.data(), 1, header.size(), WavFile);
+    std::fclose(WavFile);
+    WavFile = nullptr;
 }
 
 }  // namespace
@@ -88,10 +122,8 @@ bool AudioDeviceOpen(int requestedRate, AudioFillRoutine fill, int* actualRate) 
     Fill = fill;
     Rate = requestedRate;
     if (WavRate == 0) WavRate = Rate;
-    if (!WavPath.empty()) {
-        size_t silentUntil = static_cast<size_t>(VirtualNow * static_cast<uint64_t>(WavRate) / 1000000) * 2;
-        if (Mix.size() < silentUntil) Mix.resize(silentUntil, 0);
-    }
+    if (!WavPath.empty() && WavFile == nullptr) OpenWav();
+    PadWavToNow();
     OpenedAt = VirtualNow;
     FramesRendered = 0;
     NextAudioChunkAt = VirtualNow + ChunkMilliseconds * 1000;
@@ -115,7 +147,10 @@ void HeadlessSetWavPath(const char* path) { WavPath = path != nullptr ? path : "
 
 void FinishHeadlessAudio() {
     if (LockDepth == 0) RenderAllDue();
-    if (!WavPath.empty()) WriteWav();
+    if (WavPath.empty()) return;
+    if (WavRate == 0) WavRate = DefaultWavRate;  // sound never opened: an empty WAV
+    if (WavFile == nullptr && !OpenWav()) return;
+    CloseWav();
 }
 
 void ResetHeadlessAudio() {
@@ -123,6 +158,8 @@ void ResetHeadlessAudio() {
     NextAudioChunkAt = UINT64_MAX;
     LockDepth = 0;
     WavPath.clear();
+    if (WavFile != nullptr) std::fclose(WavFile);
+    WavFile = nullptr;
     WavRate = 0;
-    Mix.clear();
+    WavDataBytes = 0;
 }
