@@ -1,7 +1,7 @@
-// The one idle step that every pass of every wait loop of the game takes.
-// SDL: pump events, present the screen when it changed, sleep about 1 ms.
-// Headless: advance the virtual clock, deliver timer ticks, scripted input and
-// audio that fall due.
+// Idle steps: every pass of every wait loop of the game takes one.
+// PlatformIdle - SDL: pump events, present the screen when it changed, sleep
+// about 1 ms. Headless: advance the virtual clock by 1 ms, deliver timer
+// ticks, scripted input and audio that fall due.
 #pragma once
 #include <cstdint>
 
