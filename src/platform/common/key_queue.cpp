@@ -21,7 +21,7 @@ int KeyQueueCount() { return Count; }
 void KeyQueueClear() { Head = Count = 0; }
 
 Keystroke KeyQueueWait() {
-    while (Count == 0) PlatformIdle();
+    while (Count == 0) PlatformIdleUntil(NoIdleDeadline);  // SDL: sleeps until input arrives
     Keystroke key = Buffer[Head];
     Head = (Head + 1) % KeyboardQueueSize;
     --Count;

@@ -177,6 +177,9 @@ void PlatformIdle() {
     EndOnPendingSignal();
 }
 
+// Every step already waits for a key, which is all the set-up program waits for.
+void PlatformIdleUntil(uint64_t) { PlatformIdle(); }
+
 bool KeyboardHasKey() { return KeyQueueCount() > 0; }
 Keystroke KeyboardRead() { return KeyQueueWait(); }
 
