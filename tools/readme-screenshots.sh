@@ -2,6 +2,7 @@
 # Makes the README's screenshots with the scripted runner from a built game
 # folder: tools/readme-screenshots.sh [BUILD_DIR]   (default: build)
 set -e
+command -v convert >/dev/null 2>&1 || { echo "needs ImageMagick's convert (apt-get install imagemagick)" >&2; exit 1; }
 build=$(cd "${1:-build}" && pwd)
 out=$(cd "$(dirname "$0")/.." && pwd)/docs
 work=$(mktemp -d)
