@@ -9,6 +9,7 @@
 #include "graphics/pictures.h"
 #include "input/mouse.h"
 #include "platform/idle.h"
+#include "shell/screen_steps.h"
 
 EditorState Editor;
 
@@ -22,7 +23,7 @@ void EnterEditor() {
     ActivePage = 0;
     ClearPage();
     // Black until the first redraw fades the palette in.
-    for (int index = 0; index < 256; ++index) SetPaletteEntry(uint8_t(index), 0, 0, 0);
+    BlackenDac();
     Editor = EditorState{};
     TimeLimit = NewLevelTime;
     for (int row = 1; row <= GridRows; ++row)

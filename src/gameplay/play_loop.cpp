@@ -19,6 +19,7 @@
 #include "shell/high_scores.h"
 #include "shell/image_sets.h"
 #include "shell/sounds.h"
+#include "shell/screen_steps.h"
 #include "sound/kit.h"
 
 namespace {
@@ -167,7 +168,7 @@ void StartGame() {
     ClearScreenAndPlayArea();
     LoadPalette("SPRITES");
     AskEpisode();
-    for (int i = 0; i < 256; ++i) SetPaletteEntry(uint8_t(i), 0, 0, 0);
+    BlackenDac();
     GameOverFlag = false;
 }
 
