@@ -1,6 +1,7 @@
 // Console text to standard output, printer bytes to PRINTER.OUT; no trace.
 #include <cstdio>
 
+#include "platform/common/standard_output.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/printer.h"
@@ -10,15 +11,9 @@ namespace {
 FILE* Printer = nullptr;
 }  // namespace
 
-void ConsoleWrite(const char* text) {
-    std::fputs(text, stdout);
-    std::fflush(stdout);
-}
+void ConsoleWrite(const char* text) { WriteStandardOutput(text, false); }
 
-void ConsoleWriteLine(const char* text) {
-    std::puts(text);
-    std::fflush(stdout);
-}
+void ConsoleWriteLine(const char* text) { WriteStandardOutput(text, true); }
 
 bool PrinterWrite(uint8_t byte) {
     if (Printer == nullptr) Printer = std::fopen(ResolveFileName("PRINTER.OUT").c_str(), "ab");

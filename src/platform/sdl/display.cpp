@@ -1,8 +1,6 @@
 // The display as a window: page 0 through the DAC, with the pointer drawn
 // over it, scaled to 4:3 with square-edged pixels and letterboxed.
-#include <cstring>
-
-#include "platform/common/screen.h"
+#include "platform/common/shown_screen.h"
 #include "platform/display.h"
 #include "platform/sdl/internal.h"
 
@@ -15,28 +13,15 @@ SDL_Window* Window = nullptr;
 SDL_Renderer* Renderer = nullptr;
 SDL_Texture* Texture = nullptr;
 
-// What is on the window now, to see whether anything changed.
-uint8_t ShownPixels[PageBytes];
-uint8_t ShownDac[768];
-PointerStatus ShownPointer;
-bool MustPresent = true;
+ShownScreen Shown;
 uint64_t NextPresentAt = 0;
 uint32_t Composed[PageBytes];
 
 uint64_t RetraceOrigin = 0;
 bool RetraceStarted = false;
 
-bool ScreenChanged() {
-    return MustPresent || std::memcmp(ShownPixels, ScreenPixels, sizeof ScreenPixels) != 0 ||
-           std::memcmp(ShownDac, ScreenDac, sizeof ScreenDac) != 0 || !SamePointerPicture(ShownPointer, DevicePointer);
-}
-
 void Present() {
-    std::memcpy(ShownPixels, ScreenPixels, sizeof ScreenPixels);
-    std::memcpy(ShownDac, ScreenDac, sizeof ScreenDac);
-    ShownPointer = DevicePointer;
-    MustPresent = false;
-    ComposeScreen(ShownPixels, ShownDac, &ShownPointer, Composed);
+    TakeScreen(&Shown, Composed);
     SDL_UpdateTexture(Texture, nullptr, Composed, ScreenWidth * 4);
     int width, height;
     SDL_GetRendererOutputSize(Renderer, &width, &height);
@@ -93,7 +78,7 @@ bool DisplayOpen() {
     }
     SDL_SetWindowMinimumSize(Window, 320, 240);
     SDL_ShowCursor(SDL_DISABLE);
-    MustPresent = true;
+    Shown.stale = true;
     Present();
     return true;
 }
@@ -132,18 +117,18 @@ uint64_t ServeDisplay(uint64_t now, uint64_t sleepUntil) {
     // on every idle step would cost more than presenting it.
     if (now >= NextPresentAt) {
         NextPresentAt = now + RefreshMicroseconds;
-        if (ScreenChanged()) Present();
+        if (ScreenChangedSince(Shown)) Present();
     }
     // A sleep past the next refresh is cut short only for a screen that
     // changed meanwhile, so an unchanged screen costs no wake-ups.
-    return NextPresentAt < sleepUntil && ScreenChanged() ? NextPresentAt : sleepUntil;
+    return NextPresentAt < sleepUntil && ScreenChangedSince(Shown) ? NextPresentAt : sleepUntil;
 }
 
-void ForcePresent() { MustPresent = true; }
+void ForcePresent() { Shown.stale = true; }
 
 void ToggleFullscreen() {
     if (Window == nullptr) return;
     bool full = SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    MustPresent = true;
+    Shown.stale = true;
 }

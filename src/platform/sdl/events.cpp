@@ -1,20 +1,13 @@
 // The window's events: keys, the mouse, closing, resizing.
-#include <algorithm>
-
 #include "platform/common/pointer.h"
+#include "platform/common/pointer_buttons.h"
 #include "platform/common/quit_request.h"
 #include "platform/sdl/internal.h"
 
 namespace {
 
 constexpr uint64_t PumpIntervalMicroseconds = 4000;
-// The game looks at the buttons once a frame (40 ms); a shorter click, as a
-// touchpad tap can be, is held down this long so that it is not missed.
-constexpr uint64_t MinimumPressMicroseconds = 60000;
-
 uint64_t NextPumpAt = 0;
-uint64_t PressedAt[3];
-uint8_t HeldReleases = 0;  // buttons let go of, shown pressed until their minimum
 
 uint16_t Clamp(int value, int limit) { return static_cast<uint16_t>(value < 0 ? 0 : value > limit ? limit : value); }
 
@@ -37,39 +30,6 @@ int ButtonIndex(uint8_t button) {
     }
 }
 
-void PressButton(uint8_t button, uint64_t now) {
-    int index = ButtonIndex(button);
-    if (index < 0) return;
-    PressedAt[index] = now;
-    HeldReleases &= static_cast<uint8_t>(~(1 << index));
-    DevicePointer.position.buttons |= static_cast<uint8_t>(1 << index);
-}
-
-void ReleaseButton(uint8_t button, uint64_t now) {
-    int index = ButtonIndex(button);
-    if (index < 0) return;
-    if (now - PressedAt[index] < MinimumPressMicroseconds) HeldReleases |= static_cast<uint8_t>(1 << index);
-    else DevicePointer.position.buttons &= static_cast<uint8_t>(~(1 << index));
-}
-
-// Lets go of the held buttons whose minimum has passed; returns when the next
-// one falls due (UINT64_MAX: none is held).
-uint64_t ReleaseHeldButtons(uint64_t now) {
-    uint64_t due = UINT64_MAX;
-    for (int index = 0; index < 3; ++index) {
-        uint8_t bit = static_cast<uint8_t>(1 << index);
-        if (!(HeldReleases & bit)) continue;
-        uint64_t at = PressedAt[index] + MinimumPressMicroseconds;
-        if (now < at) {
-            due = std::min(due, at);
-        } else {
-            HeldReleases &= static_cast<uint8_t>(~bit);
-            DevicePointer.position.buttons &= static_cast<uint8_t>(~bit);
-        }
-    }
-    return due;
-}
-
 bool IsAltEnter(const SDL_Keysym& key) {
     return (key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER) && (key.mod & KMOD_ALT);
 }
@@ -84,11 +44,11 @@ void HandleEvent(const SDL_Event& event, uint64_t now) {
     case SDL_MOUSEMOTION: MovePointer(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
         MovePointer(event.button.x, event.button.y);
-        PressButton(event.button.button, now);
+        PressPointerButton(ButtonIndex(event.button.button), now);
         break;
     case SDL_MOUSEBUTTONUP:
         MovePointer(event.button.x, event.button.y);
-        ReleaseButton(event.button.button, now);
+        ReleasePointerButton(ButtonIndex(event.button.button), now);
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
@@ -111,7 +71,7 @@ uint64_t ServeSdlEvents(uint64_t now) {
     // is soon enough for steps that follow each other closely, and a long
     // sleep wakes for the window's events anyway.
     if (now >= NextPumpAt && DisplayIsOpen()) PumpEvents(now);
-    return ReleaseHeldButtons(now);
+    return ReleaseHeldPointerButtons(now);
 }
 
 void ServeSdlEventsFrom(const SDL_Event& first, uint64_t now) {

@@ -1,0 +1,90 @@
+// The display as the page's canvas: page 0 through the DAC, with the pointer
+// drawn over it. The page scales the 320 x 200 canvas to 4:3 with square-edged
+// pixels and black bars.
+#include <emscripten.h>
+#include <limits>
+
+#include "platform/common/screen.h"
+#include "platform/common/shown_screen.h"
+#include "platform/display.h"
+#include "platform/web/internal.h"
+
+namespace {
+
+constexpr double RefreshMilliseconds = 1000.0 / 70;
+
+bool Open = false;
+ShownScreen Shown;
+double NextPresentAt = 0;
+uint32_t Composed[PageBytes];
+
+double RetraceOrigin = 0;
+bool RetraceStarted = false;
+
+EM_JS(void, DrawCanvas, (const uint8_t* rgba), {
+    const canvas = document.getElementById("screen");
+    const context = canvas.getContext("2d");
+    context.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 320 * 200 * 4), 320, 200), 0, 0);
+    if (Module.onPresent) Module.onPresent(performance.now());
+});
+
+EM_JS(void, ShowCanvas, (bool shown), { document.body.classList.toggle("graphics", shown); });
+
+// 0x00RRGGBB words to the canvas's R, G, B, A bytes, in place.
+void ToRgba(uint32_t* rgba) {
+    for (int i = 0; i < PageBytes; ++i) {
+        uint32_t colour = rgba[i];
+        rgba[i] = 0xFF000000u | (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
+    }
+}
+
+void Present() {
+    TakeScreen(&Shown, Composed);
+    ToRgba(Composed);
+    DrawCanvas(reinterpret_cast<const uint8_t*>(Composed));
+}
+
+}  // namespace
+
+bool DisplayOpen() {
+    Open = true;
+    Shown.stale = true;
+    ShowCanvas(true);
+    return true;
+}
+
+void DisplayClose() {
+    if (!Open) return;
+    Open = false;
+    ShowCanvas(false);
+}
+
+void DisplayWaitRetrace() {
+    // A steady 70 Hz schedule: refresh n starts at n / 70 s after the first call.
+    double now = WebNowMilliseconds();
+    if (!RetraceStarted) {
+        RetraceOrigin = now;
+        RetraceStarted = true;
+    }
+    double start = RetraceOrigin + (static_cast<uint64_t>((now - RetraceOrigin) / RefreshMilliseconds) + 1) * RefreshMilliseconds;
+    while (WebNowMilliseconds() < start) WebIdleStep(start, false);
+}
+
+double ServeDisplay(double now) {
+    if (!Open) return std::numeric_limits<double>::infinity();
+    // Looked at once a refresh at most: comparing the screen on every idle
+    // step would cost more than presenting it.
+    if (now < NextPresentAt) return NextPresentAt;
+    NextPresentAt = now + RefreshMilliseconds;
+    if (ScreenChangedSince(Shown)) Present();
+    return NextPresentAt;
+}
+
+// For the page's tests: the screen as the player sees it (page 0 through the
+// DAC, the pointer drawn over it), 320 x 200 R, G, B, A bytes.
+extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* KeldoranScreenRgba() {
+    static uint32_t screen[PageBytes];
+    ComposeScreen(ScreenPixels, ScreenDac, &DevicePointer, screen);
+    ToRgba(screen);
+    return reinterpret_cast<const uint8_t*>(screen);
+}

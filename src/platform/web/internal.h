@@ -1,0 +1,40 @@
+// What the files of the browser backend share among themselves. Everything
+// runs on the page's one thread: the timer, the audio feed and the input
+// callbacks are served between the game's idle steps.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Milliseconds since the page started, with a fraction.
+double WebNowMilliseconds();
+
+// The idle step (idle.cpp): serves every device, then gives the browser
+// control until the time `until` (WebNowMilliseconds) at most, less when a
+// device falls due sooner. A wakeable step also ends after PlatformIdleWake.
+void WebIdleStep(double until, bool wakeable);
+
+// Each device's share of the idle step. Each returns when it next falls due
+// (infinity: not before something else happens).
+double ServeTimer(double now);        // timer.cpp
+double ServeKeyRepeat(double now);    // keyboard.cpp
+double ServeAudio(double now);        // audio.cpp
+double ServeDisplay(double now);      // display.cpp
+double ServePointerButtons(double now);  // events.cpp
+void ServePrinter();                  // printer.cpp: a finished print becomes a download
+void ServeSavedFiles();               // storage.cpp: saved files reach IndexedDB
+
+// Input (events.cpp): installs the keyboard and mouse callbacks.
+void StartInput();
+// keyboard.cpp: browser key events by their code ("KeyA", "ArrowUp", ...);
+// the game uses the keys of WebIsGameKey, and the page must not act on them.
+bool WebIsGameKey(const char* code);
+void WebKeyDown(const char* code, bool shift, bool ctrl, bool alt);
+void WebKeyUp(const char* code);
+void WebKeysLost();  // the page lost the focus: no key is held any more
+
+// storage.cpp: the game folder, with what earlier visits saved laid over the
+// packed data; and the note that a file was written.
+void PrepareGameFolder();
+void NoteSavedFile(const std::string& name);
+
+void CloseWebDisplay();  // display.cpp, at the end of the program

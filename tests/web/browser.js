@@ -1,0 +1,133 @@
+// What the browser tests and the benchmark share: build/web served on a free
+// port of 127.0.0.1, Debian's chromium started headless with a fresh
+// profile, and the game's page opened with hooks that collect its trace and
+// its presents.
+"use strict";
+const fs = require("fs");
+const http = require("http");
+const os = require("os");
+const path = require("path");
+const puppeteer = require("puppeteer-core");
+
+const Types = {".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
+               ".data": "application/octet-stream"};
+
+// Serves the files of folder; resolves to the server once it listens.
+function serveFolder(folder) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    const file = path.join(folder, name === "/" ? "index.html" : path.normalize(name));
+    if (!file.startsWith(folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, {"Content-Type": Types[path.extname(file)] || "application/octet-stream"});
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+async function launchBrowser() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "keldoran-chromium-"));
+  const browser = await puppeteer.launch({
+    executablePath: "/usr/bin/chromium",
+    headless: true,
+    args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+           "--disable-background-networking", "--disable-component-update", "--disable-sync",
+           "--autoplay-policy=no-user-gesture-required", `--user-data-dir=${profile}`],
+    userDataDir: profile,
+  });
+  // chromium may still be writing its profile as it goes; a leftover in /tmp is harmless.
+  browser.on("disconnected", () => fs.rm(profile, {recursive: true, force: true, maxRetries: 5}, () => {}));
+  return browser;
+}
+
+// Opens the game; the page's trace lines and console errors are collected
+// in page.keldoran.
+// Every call has storage of its own (IndexedDB starts empty).
+async function openGame(browser, url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({width: 800, height: 640});
+  page.keldoran = {errors: [], trace: []};
+  page.on("console", (message) => {
+    if (message.type() === "error") page.keldoran.errors.push(message.text());
+  });
+  page.on("pageerror", (error) => page.keldoran.errors.push(String(error)));
+  await page.exposeFunction("keldoranTrace", (line) => page.keldoran.trace.push(line));
+  await page.evaluateOnNewDocument(() => {
+    window.KeldoranHooks = {
+      onTrace: (line) => window.keldoranTrace(line),
+      onPresent: (time) => (window.keldoranPresents = window.keldoranPresents || []).push(time),
+    };
+  });
+  await page.goto(url, {waitUntil: "load"});
+  return page;
+}
+
+// How many pixels of the screen, as the player sees it, differ from rgb (320
+// x 200 RGB triples), leaving out the pixels inside ignore ({left, top,
+// right, bottom}, exclusive); -1 before the game runs. Compared inside the
+// page, so polling stays cheap.
+async function countDifferences(page, rgb, ignore = null) {
+  return page.evaluate((reference, box) => {
+    if (!window.Module || !Module.calledRun || !Module._KeldoranScreenRgba) return -1;
+    const expected = Uint8Array.from(atob(reference), (c) => c.charCodeAt(0));
+    const at = Module._KeldoranScreenRgba();
+    const screen = Module.HEAPU8.subarray(at, at + 320 * 200 * 4);
+    let differences = 0;
+    for (let y = 0; y < 200; ++y) {
+      for (let x = 0; x < 320; ++x) {
+        if (box && x >= box.left && x < box.right && y >= box.top && y < box.bottom) continue;
+        const i = y * 320 + x;
+        if (screen[4 * i] !== expected[3 * i] || screen[4 * i + 1] !== expected[3 * i + 1] ||
+            screen[4 * i + 2] !== expected[3 * i + 2])
+          ++differences;
+      }
+    }
+    return differences;
+  }, rgb.toString("base64"), ignore);
+}
+
+// Where the pixels of each colour lie: the centre of each colour's pixels
+// in rows top .. bottom - 1, by "rrggbb".
+async function colourCentres(page, colours, top, bottom) {
+  return page.evaluate((wanted, from, to) => {
+    const at = Module._KeldoranScreenRgba();
+    const screen = Module.HEAPU8.subarray(at, at + 320 * 200 * 4);
+    const sums = {};
+    for (const colour of wanted) sums[colour] = {count: 0, x: 0, y: 0};
+    for (let y = from; y < to; ++y) {
+      for (let x = 0; x < 320; ++x) {
+        const i = 4 * (y * 320 + x);
+        const colour = ((screen[i] << 16) | (screen[i + 1] << 8) | screen[i + 2]).toString(16).padStart(6, "0");
+        const sum = sums[colour];
+        if (!sum) continue;
+        ++sum.count;
+        sum.x += x;
+        sum.y += y;
+      }
+    }
+    const centres = {};
+    for (const colour of wanted) {
+      const sum = sums[colour];
+      centres[colour] = sum.count ? {x: sum.x / sum.count, y: sum.y / sum.count} : null;
+    }
+    return centres;
+  }, colours, top, bottom);
+}
+
+const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+
+// Waits until condition() (async) is true; false after timeout milliseconds.
+async function waitFor(condition, timeout, interval = 100) {
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    if (await condition()) return true;
+    await sleep(interval);
+  }
+  return false;
+}
+
+module.exports = {serveFolder, launchBrowser, openGame, countDifferences, colourCentres, sleep, waitFor};
