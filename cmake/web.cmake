@@ -19,7 +19,9 @@ set_target_properties(keldoran PROPERTIES SUFFIX ".js" LINK_DEPENDS "${KELDORAN_
 list(TRANSFORM KELDORAN_WEB_LIBRARIES PREPEND "--js-library=" OUTPUT_VARIABLE KELDORAN_WEB_LIBRARY_FLAGS)
 # Each idle step returns to the browser (ASYNCIFY); the data package is
 # loaded by its own script before this one; IDBFS keeps the saved files.
-target_link_options(keldoran PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sENVIRONMENT=web
+# No call through a pointer (the timer routine, the audio fill) takes an idle
+# step, so ASYNCIFY leaves those paths, the mixer among them, as they are.
+target_link_options(keldoran PRIVATE -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT -sASYNCIFY_STACK_SIZE=65536 -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432 -sFORCE_FILESYSTEM -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS']" "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   ${KELDORAN_WEB_LIBRARY_FLAGS})

@@ -60,6 +60,7 @@ async function openGame(browser, url) {
     window.KeldoranHooks = {
       onTrace: (line) => window.keldoranTrace(line),
       onPresent: (time) => (window.keldoranPresents = window.keldoranPresents || []).push(time),
+      onRuntimeInitialized: () => { window.keldoranStarted = performance.now(); },
     };
   });
   await page.goto(url, {waitUntil: "load"});
@@ -69,11 +70,22 @@ async function openGame(browser, url) {
 // How many pixels of the screen, as the player sees it, differ from rgb (320
 // x 200 RGB triples), leaving out the pixels inside ignore ({left, top,
 // right, bottom}, exclusive); -1 before the game runs. Compared inside the
-// page, so polling stays cheap.
+// page, where each reference is sent once, so polling stays cheap.
 async function countDifferences(page, rgb, ignore = null) {
-  return page.evaluate((reference, box) => {
+  const references = page.keldoran.references || (page.keldoran.references = new Map());
+  if (!references.has(rgb)) references.set(rgb, references.size);
+  const index = references.get(rgb);
+  // A page loaded anew has none of the references.
+  const sent = await page.evaluate((at) => !!(window.keldoranReferences && window.keldoranReferences[at]), index);
+  if (!sent) {
+    await page.evaluate((at, reference) => {
+      window.keldoranReferences = window.keldoranReferences || [];
+      window.keldoranReferences[at] = Uint8Array.from(atob(reference), (c) => c.charCodeAt(0));
+    }, index, rgb.toString("base64"));
+  }
+  return page.evaluate((which, box) => {
     if (!window.Module || !Module.calledRun || !Module._KeldoranScreenRgba) return -1;
-    const expected = Uint8Array.from(atob(reference), (c) => c.charCodeAt(0));
+    const expected = window.keldoranReferences[which];
     const at = Module._KeldoranScreenRgba();
     const screen = Module.HEAPU8.subarray(at, at + 320 * 200 * 4);
     let differences = 0;
@@ -87,7 +99,7 @@ async function countDifferences(page, rgb, ignore = null) {
       }
     }
     return differences;
-  }, rgb.toString("base64"), ignore);
+  }, index, ignore);
 }
 
 // Where the pixels of each colour lie: the centre of each colour's pixels

@@ -2,6 +2,7 @@
 // a little sound queued ahead of what the page has played; the page's audio
 // thread only copies it out (web_audio.js).
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "platform/audio.h"
@@ -19,9 +20,10 @@ void WebAudioQueue(const int16_t* stereoFrames, int frameCount);
 namespace {
 
 // Queued ahead: enough to ride out a slow idle step, short enough that
-// effects follow the game closely.
+// effects follow the game closely. The queue is topped up once it has half
+// of that left: each block handed to the page costs a message, whatever
+// its size.
 constexpr double AheadSeconds = 0.08;
-constexpr double RefillMilliseconds = 20;
 
 AudioFillRoutine Fill = nullptr;
 int Rate = 0;
@@ -52,13 +54,17 @@ void AudioDeviceUnlock() {}
 double ServeAudio(double now) {
     if (Fill == nullptr) return std::numeric_limits<double>::infinity();
     // After an underrun the output has played past what was sent: start afresh from there.
-    SentFrames = std::max(SentFrames, WebAudioPlayedFrames());
-    int wanted = static_cast<int>(WebAudioPlayedFrames() + AheadSeconds * Rate - SentFrames);
-    if (wanted > 0) {
+    double played = WebAudioPlayedFrames();
+    SentFrames = std::max(SentFrames, played);
+    double ahead = AheadSeconds * Rate;
+    if (SentFrames - played < ahead / 2) {
+        int wanted = static_cast<int>(played + ahead - SentFrames);
         Block.resize(static_cast<size_t>(wanted) * 2);
         Fill(Block.data(), wanted);
         WebAudioQueue(Block.data(), wanted);
         SentFrames += wanted;
+        played = WebAudioPlayedFrames();
     }
-    return now + RefillMilliseconds;
+    // Due again when half of the queue is left.
+    return now + (SentFrames - played - ahead / 2) * 1000 / Rate;
 }
