@@ -4,6 +4,7 @@
 
 #include "platform/common/key_queue.h"
 #include "platform/common/quit_request.h"
+#include "platform/common/typematic.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
 #include "platform/lifecycle.h"
@@ -32,5 +33,6 @@ void HeadlessReset() {
     ResetHeadlessTrace();
     ResetHeadlessConsole();
     KeyQueueClear();
+    TypematicReset();
     QuitHandler = nullptr;
 }

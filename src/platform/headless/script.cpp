@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "platform/common/pc_keys.h"
+#include "platform/common/typematic.h"
 #include "platform/headless/headless.h"
 #include "platform/mouse.h"
 
@@ -57,6 +58,17 @@ std::vector<std::string> Words(const std::string& text) {
     return words;
 }
 
+// The one key name after a key command; returns the error text. The key
+// itself may be "#"; a comment can follow it.
+std::string KeyName(const std::string& command, const std::string& rest, std::string* name) {
+    std::istringstream stream(rest);
+    std::string comment;
+    stream >> *name >> comment;
+    if (name->empty()) return command + " needs a key name";
+    if (!comment.empty() && comment[0] != '#') return command + " takes one key; use type for text";
+    return "";
+}
+
 // Parses one line (without its line end) into commands; returns the error text.
 std::string ParseLine(const std::string& line, const std::string& baseDirectory, std::vector<ScriptCommand>* out) {
     size_t start = line.find_first_not_of(" \t");
@@ -77,16 +89,16 @@ std::string ParseLine(const std::string& line, const std::string& baseDirectory,
     }
     std::vector<std::string> words = Words(rest);
     if (strcasecmp(command.c_str(), "key") == 0) {
-        // The key itself may be "#"; a comment can follow it.
-        std::istringstream stream(rest);
-        std::string name, comment;
-        stream >> name >> comment;
-        if (name.empty()) return "key needs a key name";
-        if (!comment.empty() && comment[0] != '#') return "key takes one key; use type for text";
         ScriptCommand key = Command(ScriptAction::Key);
-        std::string error;
-        if (!KeystrokeForName(name, &key.key, &error)) return error;
+        std::string name, error = KeyName(command, rest, &name);
+        if (!error.empty() || !KeystrokeForName(name, &key.key, &error)) return error;
         out->push_back(key);
+    } else if (strcasecmp(command.c_str(), "keydown") == 0 || strcasecmp(command.c_str(), "keyup") == 0) {
+        bool down = strcasecmp(command.c_str(), "keydown") == 0;
+        ScriptCommand change = Command(down ? ScriptAction::KeyDown : ScriptAction::KeyUp);
+        std::string name, error = KeyName(command, rest, &name);
+        if (!error.empty() || !PcKeyForName(name, &change.heldKey, &change.modifiers, &error)) return error;
+        out->push_back(change);
     } else if (strcasecmp(command.c_str(), "wait") == 0) {
         ScriptCommand wait = Command(ScriptAction::Wait);
         if (words.size() != 1 || !ParseSeconds(words[0], &wait.microseconds))
@@ -128,6 +140,8 @@ void Execute(const ScriptCommand& command) {
     switch (command.action) {
     case ScriptAction::Wait: NextDueAt += command.microseconds; break;
     case ScriptAction::Key: HeadlessPushKey(command.key); break;
+    case ScriptAction::KeyDown: TypematicKeyDown(command.heldKey, command.modifiers, HeadlessNowMicroseconds() / 1000); break;
+    case ScriptAction::KeyUp: TypematicKeyUp(command.heldKey, HeadlessNowMicroseconds() / 1000); break;
     case ScriptAction::Mouse: HeadlessSetMouse(command.x, command.y); break;
     case ScriptAction::Press: HeadlessSetButtons(buttons | command.buttons); break;
     case ScriptAction::Release: HeadlessSetButtons(buttons & ~command.buttons); break;

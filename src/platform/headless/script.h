@@ -4,6 +4,9 @@
 //   wait S            let S seconds pass (decimals allowed)
 //   key K             one keystroke: a printable character or a key name,
 //                     with optional Shift+, Ctrl+, Alt+ (see platform/common/pc_keys.h)
+//   keydown K         holds key K (named as for "key") down: one keystroke,
+//                     then the typematic repeat of platform/common/typematic.h
+//   keyup K           lets go of it
 //   type TEXT         one keystroke for each character of the rest of the line
 //   mouse X Y         pointer to driver coordinates (0..639, 0..199)
 //   press left|right  and  release left|right
@@ -17,14 +20,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/pc_keys.h"
 #include "platform/keyboard.h"
 
-enum class ScriptAction : uint8_t { Wait, Key, Mouse, Press, Release, Screenshot };
+enum class ScriptAction : uint8_t { Wait, Key, KeyDown, KeyUp, Mouse, Press, Release, Screenshot };
 
 struct ScriptCommand {
     ScriptAction action = ScriptAction::Wait;
     uint64_t microseconds = 0;  // Wait
     Keystroke key{};            // Key
+    PcKey heldKey = KeyEsc;     // KeyDown, KeyUp
+    KeyModifiers modifiers;     // KeyDown
     uint16_t x = 0, y = 0;      // Mouse
     uint8_t buttons = 0;        // Press, Release: the button bit
     std::string path;           // Screenshot

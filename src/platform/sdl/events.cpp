@@ -78,9 +78,13 @@ void HandleEvent(const SDL_Event& event, uint64_t now) {
     switch (event.type) {
     case SDL_QUIT: RequestQuit(); break;
     case SDL_KEYDOWN:
-        if (IsAltEnter(event.key.keysym)) ToggleFullscreen();
-        else QueueSdlKey(event.key.keysym);
+        if (IsAltEnter(event.key.keysym)) {
+            if (!event.key.repeat) ToggleFullscreen();
+        } else {
+            ServeSdlKey(event.key, now);
+        }
         break;
+    case SDL_KEYUP: ServeSdlKey(event.key, now); break;
     case SDL_MOUSEMOTION: MovePointer(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
         MovePointer(event.button.x, event.button.y);

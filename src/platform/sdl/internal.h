@@ -33,5 +33,6 @@ bool DisplayIsOpen();
 SDL_Rect LetterboxRect(int width, int height);
 SDL_Window* DisplayWindow();
 
-void QueueSdlKey(const SDL_Keysym& key);  // keyboard.cpp
+// keyboard.cpp: a key press or release at SteadyMicroseconds time now.
+void ServeSdlKey(const SDL_KeyboardEvent& event, uint64_t now);
 void ServeSdlQuit();                       // lifecycle.cpp
