@@ -24,6 +24,7 @@ build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	@[ -e $(BUILD)/game/KELDORAN.CFG ] || printf $(DEFAULT_CFG) > $(BUILD)/game/KELDORAN.CFG
+	@[ -e $(BUILD)/game/KELDORAN.INI ] || cp data/KELDORAN.INI $(BUILD)/game/KELDORAN.INI
 
 run: build
 	cd $(BUILD)/game && ./keldoran

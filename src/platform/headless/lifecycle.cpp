@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 #include "platform/common/key_queue.h"
+#include "platform/common/pad_input.h"
 #include "platform/common/quit_request.h"
+#include "platform/common/settings.h"
 #include "platform/common/typematic.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
@@ -34,5 +36,7 @@ void HeadlessReset() {
     ResetHeadlessConsole();
     KeyQueueClear();
     TypematicReset();
+    PadsReset();
+    UseSettings(DefaultSettings());
     QuitHandler = nullptr;
 }

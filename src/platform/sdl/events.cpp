@@ -1,4 +1,4 @@
-// The window's events: keys, the mouse, closing, resizing.
+// The window's events: keys, the mouse, pads, closing, resizing.
 #include <algorithm>
 
 #include "platform/common/pointer.h"
@@ -98,7 +98,7 @@ void HandleEvent(const SDL_Event& event, uint64_t now) {
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             ForcePresent();
         break;
-    default: break;
+    default: ServeSdlPadEvent(event, now); break;
     }
 }
 
