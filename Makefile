@@ -5,6 +5,7 @@
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libncurses-dev \
             libopenmpt-dev openmpt123 tmux xvfb xauth libbenchmark-dev
+PACKAGES += xdotool x11-xserver-utils libx11-dev
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 ASAN_BUILD := build/asan
