@@ -27,7 +27,7 @@ endforeach()
 file(GLOB KELDORAN_SDL_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/sdl/*.cpp)
 add_executable(test_sdl ${KELDORAN_SDL_TESTS})
 target_link_libraries(test_sdl PRIVATE keldoran_platform_common keldoran_platform_sdl GTest::gtest_main Threads::Threads)
-add_test(NAME sdl_backend COMMAND xvfb-run -a -s "-nolisten tcp" $<TARGET_FILE:test_sdl>)
+add_test(NAME sdl_backend COMMAND test_sdl)
 # SDL and the X libraries keep allocations until the process ends.
 set_tests_properties(sdl_backend PROPERTIES TIMEOUT 120
   ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=x11;ASAN_OPTIONS=detect_leaks=0")
