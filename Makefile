@@ -6,6 +6,7 @@
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libncurses-dev \
             libopenmpt-dev openmpt123 tmux xvfb xauth libbenchmark-dev
+PACKAGES += xdotool x11-xserver-utils libx11-dev
 # The browser build and its tests (node and npm come with the machine).
 PACKAGES += emscripten chromium
 JOBS := $(shell nproc 2>/dev/null || echo 2)
@@ -32,6 +33,7 @@ build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	@[ -e $(BUILD)/game/KELDORAN.CFG ] || printf $(DEFAULT_CFG) > $(BUILD)/game/KELDORAN.CFG
+	@[ -e $(BUILD)/game/KELDORAN.INI ] || cp data/KELDORAN.INI $(BUILD)/game/KELDORAN.INI
 
 run: build
 	cd $(BUILD)/game && ./keldoran

@@ -4,6 +4,8 @@
 # silent card and for a Sound Blaster 16 mixing at 44100 Hz into SDL's dummy
 # audio output. Goal: at most 0.05. Ends each run with SIGTERM, which must
 # quit cleanly (exit code 0).
+# Then the same for each renderer setting of KELDORAN.INI (auto, software,
+# accelerated) with a silent card; goal for auto: at most 0.05.
 # Usage: bench/sdl_idle_cpu.sh [BUILD-FOLDER]
 build=${1:-build}
 game="$build/game"
@@ -24,14 +26,7 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in 1 2 3 4 5 6 7 8 9 10; do
-  [ -s "$work/display" ] && break
-  sleep 0.5
-done
-[ -s "$work/display" ] || { echo "skipped: Xvfb did not start"; exit 0; }
-display=":$(cat "$work/display")"
+. "$(dirname "$0")/../tools/start-xvfb.sh"
 
 mkdir "$work/game"
 find "$game" -maxdepth 1 -type f -exec cp {} "$work/game/" \;
@@ -43,7 +38,7 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 # $1: the card's configuration bytes (printf form), $2: its name.
 measure() {
   printf "$1" > "$work/game/KELDORAN.CFG"
-  (cd "$work/game" && DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
+  (cd "$work/game" && DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=${render_driver-software} SDL_AUDIODRIVER=dummy \
     exec ./keldoran >/dev/null 2>&1) &
   pid=$!
   sleep "$intro_seconds"
@@ -69,4 +64,10 @@ measure() {
 # Card type, I/O 220h, IRQ 5, DMA 1, 44100 Hz, no slowdown.
 measure '\000\040\002\005\001\104\254\000\000' "silent card"
 measure '\004\040\002\005\001\104\254\000\000' "Sound Blaster 16, 44100 Hz"
+# An empty SDL_RENDER_DRIVER leaves the choice to the game's setting.
+render_driver=""
+for renderer in auto software accelerated; do
+  printf '[display]\nrenderer = %s\n' "$renderer" > "$work/game/KELDORAN.INI"
+  measure '\000\040\002\005\001\104\254\000\000' "renderer = $renderer, silent card"
+done
 exit $status

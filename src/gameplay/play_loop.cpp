@@ -13,6 +13,7 @@
 #include "graphics/pictures.h"
 #include "input/keycodes.h"
 #include "platform/idle.h"
+#include "platform/pads.h"
 #include "platform/trace.h"
 #include "shell/frame_clock.h"
 #include "shell/game_state.h"
@@ -90,7 +91,7 @@ uint8_t TakeKey(bool& skip) {
     skip = false;
     if (!KeyPressed()) return 0;
     uint8_t key = PlayKey(ReadKeyCode());
-    if (key == EscKey) {
+    if (key == QuitKey()) {
         if (ConfirmQuit()) GameOverFlag = true;
     } else if (key == F1Key && CheatMode) {
         if (++LevelNumber > LastLevel) {
@@ -261,6 +262,7 @@ void PlayGame() {
         }
         if (EndFrame()) break;
     }
+    PadsSetPlay(false);
     FadeOut();
     ShowGameOver();
 }

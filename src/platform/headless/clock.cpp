@@ -1,8 +1,10 @@
 // The virtual clock: it moves only in idle steps, and everything that falls
-// due in virtual time (timer ticks, script commands, audio) happens there.
+// due in virtual time (timer ticks, script commands, key repeats, audio)
+// happens there.
 #include <cstdint>
 
 #include "platform/clock.h"
+#include "platform/common/typematic.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
 #include "platform/idle.h"
@@ -36,6 +38,7 @@ void VirtualStep(uint64_t delta) {
     ServeHeadlessQuit();
     if (IdleHook != nullptr) IdleHook(VirtualNow);
     VirtualNow += delta;
+    TypematicStep(VirtualNow / 1000);
     if (VirtualNow >= NextTimerTickAt) DeliverTimerTicks();
     if (VirtualNow >= NextAudioChunkAt) RenderDueAudio();
     if (VirtualNow > TimeLimit) {

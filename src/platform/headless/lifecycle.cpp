@@ -3,7 +3,10 @@
 #include <cstdlib>
 
 #include "platform/common/key_queue.h"
+#include "platform/common/pad_input.h"
 #include "platform/common/quit_request.h"
+#include "platform/common/settings.h"
+#include "platform/common/typematic.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
 #include "platform/lifecycle.h"
@@ -32,5 +35,8 @@ void HeadlessReset() {
     ResetHeadlessTrace();
     ResetHeadlessConsole();
     KeyQueueClear();
+    TypematicReset();
+    PadsReset();
+    UseSettings(DefaultSettings());
     QuitHandler = nullptr;
 }

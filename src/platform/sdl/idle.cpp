@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "platform/common/typematic.h"
 #include "platform/idle.h"
 #include "platform/sdl/internal.h"
 
@@ -62,7 +63,11 @@ void Sleep(uint64_t wakeAt, bool wakeable) {
 
 void SdlIdleStep(uint64_t until, bool wakeable) {
     uint64_t now = SteadyMicroseconds();
-    uint64_t wakeAt = std::min({until, now + LongestSleepMicroseconds, ServeSdlEvents(now)});
+    uint64_t buttonsDue = ServeSdlEvents(now);
+    TypematicStep(now / 1000);
+    uint64_t repeatDue = TypematicNextDueMilliseconds();
+    uint64_t repeatAt = repeatDue < UINT64_MAX / 1000 ? repeatDue * 1000 : UINT64_MAX;
+    uint64_t wakeAt = std::min({until, now + LongestSleepMicroseconds, buttonsDue, repeatAt});
     ServeSdlQuit();
     Sleep(ServeDisplay(now, wakeAt), wakeable);
     std::lock_guard<std::mutex> lock(WakeMutex);

@@ -6,12 +6,9 @@
 
 #include "platform/common/key_queue.h"
 #include "platform/common/pc_keys.h"
+#include "platform/common/typematic.h"
 #include "platform/keyboard.h"
 #include "platform/web/internal.h"
-#if __has_include("platform/common/typematic.h")
-#include "platform/common/typematic.h"
-#define KELDORAN_TYPEMATIC 1
-#endif
 
 namespace {
 
@@ -52,9 +49,7 @@ bool FindKey(const char* code, PcKey* key) {
     return false;
 }
 
-#ifdef KELDORAN_TYPEMATIC
 uint64_t Now() { return static_cast<uint64_t>(WebNowMilliseconds()); }
-#endif
 
 }  // namespace
 
@@ -70,37 +65,24 @@ void WebKeyDown(const char* code, bool shift, bool ctrl, bool alt) {
     modifiers.shift = shift;
     modifiers.ctrl = ctrl;
     modifiers.alt = alt;
-#ifdef KELDORAN_TYPEMATIC
     TypematicKeyDown(key, modifiers, Now());
-#else
-    Keystroke keystroke;
-    if (KeystrokeForKey(key, modifiers, &keystroke)) KeyQueuePush(keystroke);
-#endif
 }
 
 void WebKeyUp(const char* code) {
     PcKey key;
     if (!FindKey(code, &key)) return;
-#ifdef KELDORAN_TYPEMATIC
     TypematicKeyUp(key, Now());
-#endif
 }
 
+// TypematicReset would also bring back the default timing of KELDORAN.INI's.
 void WebKeysLost() {
-#ifdef KELDORAN_TYPEMATIC
-    TypematicReset();
-#endif
+    for (int key = 0; key < PcKeyCount; ++key) TypematicKeyUp(static_cast<PcKey>(key), Now());
 }
 
 double ServeKeyRepeat(double now) {
-#ifdef KELDORAN_TYPEMATIC
     TypematicStep(static_cast<uint64_t>(now));
     uint64_t due = TypematicNextDueMilliseconds();
     return due == UINT64_MAX ? std::numeric_limits<double>::infinity() : static_cast<double>(due);
-#else
-    (void)now;
-    return std::numeric_limits<double>::infinity();
-#endif
 }
 
 bool KeyboardHasKey() { return KeyQueueCount() > 0; }

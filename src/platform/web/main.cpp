@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include "platform/common/settings.h"
 #include "platform/files.h"
 #include "platform/lifecycle.h"
 #include "platform/web/internal.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     // Emscripten starts with umask 0777, which would leave saved files unreadable.
     umask(022);
     PrepareGameFolder();
+    LoadSettingsFile();
     SoundConfig config;
     if (ReadSoundConfig(ResolveFileName(ConfigFileName).c_str(), config) == ConfigReadResult::NotOpenable)
         SaveSoundConfig(ConfigFileName, DefaultWebConfig());
