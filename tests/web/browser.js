@@ -50,17 +50,19 @@ async function openGame(browser, url) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({width: 800, height: 640});
-  page.keldoran = {errors: [], trace: []};
+  page.keldoran = {errors: [], trace: [], downloads: []};
   page.on("console", (message) => {
     if (message.type() === "error") page.keldoran.errors.push(message.text());
   });
   page.on("pageerror", (error) => page.keldoran.errors.push(String(error)));
   await page.exposeFunction("keldoranTrace", (line) => page.keldoran.trace.push(line));
+  await page.exposeFunction("keldoranDownload", (name, size) => page.keldoran.downloads.push({name, size}));
   await page.evaluateOnNewDocument(() => {
     window.KeldoranHooks = {
       onTrace: (line) => window.keldoranTrace(line),
       onPresent: (time) => (window.keldoranPresents = window.keldoranPresents || []).push(time),
       onRuntimeInitialized: () => { window.keldoranStarted = performance.now(); },
+      onDownload: (name, size) => window.keldoranDownload(name, size),
     };
   });
   await page.goto(url, {waitUntil: "load"});
@@ -130,6 +132,15 @@ async function colourCentres(page, colours, top, bottom) {
   }, colours, top, bottom);
 }
 
+// Clicks the screen's pixel (x, y) of 320 x 200, wherever the page shows it.
+async function clickScreen(page, x, y) {
+  const area = await page.evaluate(() => {
+    const rect = document.getElementById("screen").getBoundingClientRect();
+    return {left: rect.left, top: rect.top, width: rect.width, height: rect.height};
+  });
+  await page.mouse.click(area.left + (x + 0.5) * area.width / 320, area.top + (y + 0.5) * area.height / 200);
+}
+
 const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 
 // Waits until condition() (async) is true; false after timeout milliseconds.
@@ -142,4 +153,4 @@ async function waitFor(condition, timeout, interval = 100) {
   return false;
 }
 
-module.exports = {serveFolder, launchBrowser, openGame, countDifferences, colourCentres, sleep, waitFor};
+module.exports = {serveFolder, launchBrowser, openGame, countDifferences, colourCentres, clickScreen, sleep, waitFor};

@@ -3,8 +3,10 @@
 // compares what it shows with the headless backend. Ends with the line
 // "N passed, N failed".
 "use strict";
+const fs = require("fs");
 const path = require("path");
-const {serveFolder, launchBrowser, openGame, countDifferences, colourCentres, sleep, waitFor} = require("./browser");
+const {serveFolder, launchBrowser, openGame, countDifferences, colourCentres, clickScreen, sleep, waitFor} =
+  require("./browser");
 const {headlessScreens} = require("./references");
 
 const build = path.resolve(process.argv[2] || "build");
@@ -59,15 +61,16 @@ async function press(page, ...codes) {
   }
 }
 
-// From the menu to the first level of episode 2 with four players.
+// From the menu to the first level of episode 2 with four players, each
+// ready by their fire key.
 async function startFourPlayerGame(page) {
   await waitForTrace(page, "PlayMusic file=MENU.AFM", 30000);
   await press(page, "KeyP", "KeyP", "KeyS");
   await waitForTrace(page, "TYPE NUMBER OF EPISODE", 5000);
   await press(page, "Digit2");
-  await sleep(1500);
-  await press(page, "KeyQ", "KeyO", "Space", "Digit7");
   await waitForTrace(page, "LevelStart episode=2 level=1 loaded=1", 5000);
+  await sleep(1000);
+  await press(page, "KeyQ", "KeyO", "Space", "Digit7");
   await sleep(500);
 }
 
@@ -119,6 +122,21 @@ const Tests = [
     const name = String.fromCharCode(...table.slice(1, 1 + table[0]));
     const score = table[2560] | (table[2561] << 8);
     check(name.toUpperCase() === "WEB" && score > 0, `the first entry after the reload is ${name} with ${score}`);
+  }],
+
+  ["the about screen's print button, clicked with the mouse, saves REGFORM.TXT as a download", async (page) => {
+    await waitForTrace(page, "PlayMusic file=MENU.AFM", 30000);
+    await press(page, "KeyA");
+    await waitForTrace(page, "MenuChoice choice=", 5000);
+    // Clicked until the screen, once it has slid in, takes the click.
+    check(await waitFor(async () => {
+      await clickScreen(page, 272, 189);  // the print button, 252..293 x 185..193
+      return page.keldoran.downloads.length > 0;
+    }, 10000, 700), "no download after clicks on the print button");
+    const expected = fs.statSync(path.join(build, "game", "REGFORM.TXT")).size;
+    const download = page.keldoran.downloads[0];
+    check(download.name === "REGFORM.TXT" && download.size === expected,
+          `the download is ${download.name} of ${download.size} bytes, not REGFORM.TXT of ${expected}`);
   }],
 
   ["the settings form keeps the card and the rate, and the game follows them", async (page) => {
