@@ -37,4 +37,3 @@ void WebKeysLost();  // the page lost the focus: no key is held any more
 void PrepareGameFolder();
 void NoteSavedFile(const std::string& name);
 
-void CloseWebDisplay();  // display.cpp, at the end of the program
