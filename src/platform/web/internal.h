@@ -36,4 +36,3 @@ void WebKeysLost();  // the page lost the focus: no key is held any more
 // packed data; and the note that a file was written.
 void PrepareGameFolder();
 void NoteSavedFile(const std::string& name);
-
