@@ -8,7 +8,7 @@
 #include "gameplay/level.h"
 #include "gameplay/prompts.h"
 #include "input/mouse.h"
-#include "shell/sounds.h"
+#include "services/sounds.h"
 #include "sound/kit.h"
 
 namespace {

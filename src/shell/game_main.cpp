@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "config/config.h"
 #include "editor/editor.h"
 #include "gameplay/play_loop.h"
 #include "graphics/pages.h"
@@ -12,16 +13,15 @@
 #include "platform/files.h"
 #include "platform/lifecycle.h"
 #include "platform/trace.h"
-#include "setup/config.h"
-#include "shell/frame_clock.h"
-#include "shell/game_state.h"
+#include "services/frame_clock.h"
+#include "services/game_state.h"
+#include "services/image_sets.h"
+#include "services/screen_steps.h"
+#include "services/sounds.h"
 #include "shell/high_scores.h"
-#include "shell/image_sets.h"
 #include "shell/info_screens.h"
 #include "shell/intro.h"
 #include "shell/menu.h"
-#include "shell/screen_steps.h"
-#include "shell/sounds.h"
 #include "sound/kit.h"
 #include "sound/timer.h"
 
