@@ -19,7 +19,6 @@
 #include "services/image_sets.h"
 #include "services/screen_steps.h"
 #include "services/sounds.h"
-#include "shell/high_scores.h"
 #include "sound/kit.h"
 
 namespace {
@@ -262,5 +261,4 @@ void PlayGame() {
         if (EndFrame()) break;
     }
     FadeOut();
-    ShowGameOver();
 }
