@@ -9,7 +9,7 @@ namespace datagen {
 // "instrument NAME SECONDS VOLUME [LOOP]": LOOP > 0 makes the last LOOP
 // cycles of the sample repeat while the note is held.
 std::vector<Instrument> LoadInstruments(const std::string& path) {
-    SourceFile file = ReadSourceFile(path, {"instrument"});
+    SourceFile file = ReadSourceFile(path, {"instrument"}, BlockRows::Words);
     std::vector<Instrument> instruments;
     for (const SourceBlock* block : BlocksOfKind(file, "instrument")) {
         if (block->Args.size() < 2) Fail(block->Where + ": expected 'instrument NAME SECONDS VOLUME [LOOP]'");

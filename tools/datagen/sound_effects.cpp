@@ -28,7 +28,7 @@ Bytes WaveFile(const std::vector<double>& samples, int rate) {
 }
 
 std::vector<SoundFile> MakeSoundEffects(const std::string& sourceDir) {
-    SourceFile file = ReadSourceFile(sourceDir + "/sounds/effects.txt", {"sound"});
+    SourceFile file = ReadSourceFile(sourceDir + "/sounds/effects.txt", {"sound"}, BlockRows::Words);
     std::vector<SoundFile> sounds;
     for (const SourceBlock* block : BlocksOfKind(file, "sound")) {
         if (block->Args.size() != 2) Fail(block->Where + ": expected 'sound NAME SECONDS PEAK'");
