@@ -38,6 +38,7 @@ std::vector<SoundFile> MakeSoundEffects(const std::string& sourceDir) {
         std::vector<Layer> layers;
         for (const std::string& row : block->Rows) layers.push_back(ParseLayer(row, block->Where));
         std::vector<double> samples = Render(layers, seconds, EffectRate);
+        RemoveOffset(samples, EffectRate, 0);
         Normalise(samples, peak);
         sounds.push_back({block->Name + ".AFS", WaveFile(samples, EffectRate)});
     }
