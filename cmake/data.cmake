@@ -8,7 +8,13 @@ add_executable(datagen ${CMAKE_SOURCE_DIR}/tools/datagen/main.cpp)
 target_link_libraries(datagen PRIVATE keldoran_datagen Threads::Threads)
 
 file(GLOB_RECURSE KELDORAN_DATA_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
-add_custom_command(OUTPUT ${GAME_DIR}/.datagen-stamp
+# The level files are outputs too, so that deleting one (to have the shipped
+# levels again after editing) makes the build run the generator.
+set(KELDORAN_LEVEL_FILES)
+foreach(episode RANGE 1 9)
+  list(APPEND KELDORAN_LEVEL_FILES ${GAME_DIR}/level${episode}.dat)
+endforeach()
+add_custom_command(OUTPUT ${GAME_DIR}/.datagen-stamp ${KELDORAN_LEVEL_FILES}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${GAME_DIR}
   COMMAND datagen --source ${CMAKE_SOURCE_DIR}/data --out ${GAME_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${GAME_DIR}/.datagen-stamp
