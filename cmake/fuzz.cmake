@@ -10,8 +10,8 @@ endif()
 # Comparison tracing leads the fuzzer through the code that reads fuzzed bytes.
 set_source_files_properties(
   src/sound/file_bytes.cpp src/sound/module_file.cpp src/sound/sample_file.cpp
-  src/gameplay/level_file.cpp src/gameplay/load_level.cpp src/graphics/pictures.cpp
-  src/shell/high_scores.cpp src/setup/config.cpp src/setup/text_menu.cpp
+  src/gameplay/level_file.cpp src/gameplay/load_level.cpp src/setup/config.cpp
+  src/setup/text_menu.cpp
   src/platform/headless/script.cpp src/platform/common/pc_keys.cpp
   PROPERTIES COMPILE_OPTIONS -fsanitize-coverage=trace-cmp)
 
