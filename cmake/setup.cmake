@@ -8,6 +8,7 @@ add_library(keldoran_setup OBJECT ${KELDORAN_SETUP_SOURCES})
 add_library(keldoran_setup_shared OBJECT
   ${CMAKE_SOURCE_DIR}/src/config/config.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/files.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/common/memory_files.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/pc_keys.cpp)
 
 pkg_check_modules(NCURSES IMPORTED_TARGET ncursesw)

@@ -25,7 +25,7 @@ bool ReadField(FILE* file, Field& field) {
 }  // namespace
 
 ConfigReadResult ReadSoundConfig(const char* fileName, SoundConfig& config) {
-    FILE* file = fopen(ResolveFileName(fileName).c_str(), "rb");
+    FILE* file = OpenFileForReading(fileName);
     if (!file) return ConfigReadResult::NotOpenable;
     bool complete = ReadField(file, config.CardType) && ReadField(file, config.IoAddress) &&
                     ReadField(file, config.Irq) && ReadField(file, config.Dma) &&

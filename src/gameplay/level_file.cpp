@@ -22,7 +22,7 @@ long SlotOffset(int n) { return long(n - 1) * LevelSlotBytes; }
 // number when it exists but cannot be read.
 int ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes) {
     bytes.clear();
-    FILE* file = std::fopen(name.c_str(), "rb");
+    FILE* file = OpenFileForReading(name);
     if (!file) return errno == ENOENT ? 0 : errno;
     uint8_t buffer[4096];
     size_t got;
@@ -36,7 +36,7 @@ int ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes) {
 
 bool ReadLevelFile(const char* name, int n) {
     if (!SlotAddressable(n)) return true;
-    FILE* file = std::fopen(ResolveFileName(name).c_str(), "rb");
+    FILE* file = OpenFileForReading(name);
     if (!file) return true;
     uint8_t slot[SlotUsedBytes];
     size_t got = std::fseek(file, SlotOffset(n), SEEK_SET) == 0 ? std::fread(slot, 1, sizeof slot, file) : 0;

@@ -55,7 +55,7 @@ void SetDefaultHighScores() {
 }
 
 void ReadHighScores() {
-    std::FILE* file = std::fopen(ResolveFileName(HighScoreFileName).c_str(), "rb");
+    std::FILE* file = OpenFileForReading(HighScoreFileName);
     if (file == nullptr) return;
     // A short file replaces only the start of the table; the rest keeps its values.
     uint8_t image[HighScoreFileBytes];

@@ -68,6 +68,7 @@ std::string ResolveFileName(const std::string& name) {
 }
 
 int SaveFileSafely(const std::string& name, const void* data, size_t size) {
+    if (SaveToMemoryFile(name, data, size)) return 0;
     std::string target = ResolveFileName(name);
     std::string directory, base;
     SplitName(target, &directory, &base);
