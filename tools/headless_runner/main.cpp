@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/common/journal.h"
 #include "platform/common/quit_request.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/script.h"
@@ -26,7 +27,8 @@ constexpr int UsageError = 2;
 
 const char* const Usage =
     "usage: keldoran-headless [--dir DIR] [--script FILE|-] [--clock HH:MM:SS.hh] [--trace FILE]\n"
-    "                         [--wav FILE] [--max-seconds N] [-- GAME ARGUMENTS]\n";
+    "                         [--wav FILE] [--max-seconds N] [--record FILE] [-- GAME ARGUMENTS]\n"
+    "       keldoran-headless [--dir DIR] --replay FILE [--trace FILE] [--wav FILE] [--max-seconds N]\n";
 
 struct Options {
     std::string directory;
@@ -34,6 +36,8 @@ struct Options {
     uint32_t timeOfDay = 12u * 60 * 60 * 100;
     std::string trace;
     std::string wav;
+    std::string record;
+    std::string replay;
     double maxSeconds = 3600;
     std::vector<std::string> gameArguments;
 };
@@ -74,6 +78,8 @@ Options ParseOptions(int argc, char** argv) {
         else if (option == "--script") options.script = value;
         else if (option == "--trace") options.trace = value;
         else if (option == "--wav") options.wav = value;
+        else if (option == "--record") options.record = value;
+        else if (option == "--replay") options.replay = value;
         else if (option == "--clock") {
             if (!ParseClock(value, &options.timeOfDay)) Fail("--clock wants HH:MM:SS.hh, not " + value, true);
         } else if (option == "--max-seconds") {
@@ -85,6 +91,8 @@ Options ParseOptions(int argc, char** argv) {
             Fail("unknown option " + option, true);
         }
     }
+    if (!options.replay.empty() && (!options.script.empty() || !options.record.empty() || !options.gameArguments.empty()))
+        Fail("--replay takes its input and the game's arguments from the recording", true);
     return options;
 }
 
@@ -109,6 +117,20 @@ std::string OutputPath(const char* startDirectory, const std::string& path, cons
     if (file == nullptr) Fail(std::string("cannot write the ") + what + " " + path + ": " + std::strerror(errno));
     std::fclose(file);
     return absolute;
+}
+
+// The journal's file is created or read now, so that a bad one stops the
+// run before it starts.
+void StartJournal(const char* startDirectory, const Options& options) {
+    std::string error;
+    if (!options.record.empty()) {
+        JournalSetGameArguments(options.gameArguments);
+        if (!JournalRecordTo(Absolute(startDirectory, options.record), &error)) Fail(error);
+    }
+    if (!options.replay.empty() && !JournalReplayFrom(Absolute(startDirectory, options.replay), &error)) {
+        std::fprintf(stderr, "keldoran-headless: %s\n", error.c_str());
+        std::exit(JournalFailedExitCode);
+    }
 }
 
 }  // namespace
@@ -138,11 +160,13 @@ int main(int argc, char** argv) {
     if (!options.wav.empty()) HeadlessSetWavPath(OutputPath(startDirectory, options.wav, "WAV file").c_str());
     StartScript(commands);
     InstallQuitSignals();
+    StartJournal(startDirectory, options);
 
+    std::vector<std::string> arguments = options.replay.empty() ? options.gameArguments : JournalGameArguments();
     std::vector<char*> gameArgv;
     static char programName[] = "keldoran";
     gameArgv.push_back(programName);
-    for (std::string& argument : options.gameArguments) gameArgv.push_back(argument.data());
+    for (std::string& argument : arguments) gameArgv.push_back(argument.data());
     gameArgv.push_back(nullptr);
     PlatformExit(GameMain(static_cast<int>(gameArgv.size() - 1), gameArgv.data()));
 }

@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/common/journal.h"
+#include "platform/common/journal_io.h"
 #include "platform/common/key_queue.h"
 #include "platform/common/quit_request.h"
 #include "platform/headless/headless.h"
@@ -9,15 +11,8 @@
 #include "platform/lifecycle.h"
 #include "platform/trace.h"
 
-namespace {
-void (*QuitHandler)() = nullptr;
-}  // namespace
-
-void PlatformSetQuitHandler(void (*handler)()) { QuitHandler = handler; }
-
-void ServeHeadlessQuit() { ServeQuitRequest(QuitHandler); }
-
 void PlatformExit(int code) {
+    code = JournalFinish(code);
     TraceEvent("exit", "code=" + std::to_string(code));
     FinishHeadlessAudio();
     FinishHeadlessTrace();
@@ -32,5 +27,6 @@ void HeadlessReset() {
     ResetHeadlessTrace();
     ResetHeadlessConsole();
     KeyQueueClear();
-    QuitHandler = nullptr;
+    JournalStop();
+    PlatformSetQuitHandler(nullptr);
 }
