@@ -2,7 +2,7 @@
 // tick routine, a frame loop that waits for each frame and changes the whole
 // screen (so every frame is presented), as play does. Prints the mean and
 // the standard deviation of the frame-to-frame intervals. Run under Xvfb by
-// bench/sdl_frame_spread.sh.
+// bench/sdl_idle_cpu.sh.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
