@@ -32,124 +32,22 @@ LevelMap WeaponWalk(uint8_t timeLimit) {
                     timeLimit};
 }
 
-const char* const Script = R"(wait 2
-key Esc
-wait 6
-key p
-key p
-wait 0.5
-key s
-wait 1
-key 1
-wait 2
-key q
-key o
-key Space
-key 7
-wait 0.5
-key o
-wait 0.15
-key o
-wait 0.15
-key o
-wait 0.15
-key o
-wait 0.15
-key o
-wait 0.15
-key o
-wait 0.15
-key o
-wait 0.15
-key o
-wait 0.15
-key o
-wait 0.15
-key o
-wait 0.15
-key o
-wait 0.15
-key o
-wait 0.15
-key o
-wait 0.15
-key o
-wait 0.15
-key o
-wait 0.15
-key o
-wait 0.15
-key o
-wait 0.15
-key o
-wait 0.15
-key o
-wait 0.15
-key o
-wait 0.15
-key o
-wait 0.15
-key o
-wait 0.15
-key o
-wait 0.15
-key o
-wait 0.15
-key o
-wait 0.15
-key o
-wait 0.15
-key o
-wait 0.15
-key o
-wait 0.15
-key o
-wait 0.15
-key o
-wait 0.15
-key d
-wait 0.3
-key q
-wait 0.6
-key q
-wait 0.6
-key q
-wait 0.6
-key q
-wait 0.6
-key q
-wait 0.6
-key q
-wait 0.6
-key q
-wait 0.6
-key q
-wait 0.6
-key q
-wait 0.6
-key q
-wait 0.6
-key q
-wait 0.6
-key q
-wait 0.6
-key q
-wait 0.6
-wait 8
-key d
-wait 8
-key d
-wait 14
-key Space
-wait 3
-type ACE
-key Enter
-wait 2
-type BOB
-key Enter
-wait 4
-key x
-)";
+std::string Repeated(const std::string& lines, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += lines;
+    return text;
+}
+
+// Four players, episode 1, all ready; player 2 fires 30 times, player 1
+// walks and fires 13 times; then levels 2 and 3, the game-over screen and a
+// name for each of the two scores.
+std::string Script() {
+    return "wait 2\nkey Esc\nwait 6\nkey p\nkey p\nwait 0.5\nkey s\nwait 1\nkey 1\nwait 2\n"
+           "key q\nkey o\nkey Space\nkey 7\nwait 0.5\n" +
+           Repeated("key o\nwait 0.15\n", 30) + "key d\nwait 0.3\n" + Repeated("key q\nwait 0.6\n", 13) +
+           "wait 8\nkey d\nwait 8\nkey d\nwait 14\nkey Space\nwait 3\n"
+           "type ACE\nkey Enter\nwait 2\ntype BOB\nkey Enter\nwait 4\nkey x\n";
+}
 
 std::string TraceDigest(const std::vector<std::string>& trace) {
     std::string text;
@@ -178,7 +76,7 @@ TEST_F(GoldenGameTest, TheReplayOfTheFourPlayerGameIsUnchanged) {
     if (std::getenv("KELDORAN_RECORD_GOLDEN") != nullptr) {
         std::filesystem::create_directories(GoldenFolder);
         options.runnerArguments = {"--record", Recording};
-        GameRun recorded = RunGame(folder, Script, options);
+        GameRun recorded = RunGame(folder, Script(), options);
         ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
         WriteText(DigestFile, TraceDigest(recorded.trace) + "\n");
         std::filesystem::remove(Path("KELDORAN.HSC"));
