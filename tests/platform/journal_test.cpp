@@ -2,6 +2,8 @@
 // recorded and replayed through keldoran-headless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -259,6 +261,52 @@ TEST_F(JournalSessionTest, ABadRecordingEndsTheReplayWithAMessage) {
         EXPECT_EQ(replayed.exitCode, JournalFailedExitCode) << c.name;
         EXPECT_NE(replayed.output.find(c.message), std::string::npos) << c.name << ": " << replayed.output;
     }
+}
+
+// The window under Xvfb, driven with xdotool: past the intro, a game that
+// the players leave with Esc, the game-over screen, the About screen; there
+// the window is captured (640 x 480 RGB) and the game gets SIGTERM.
+const char* const WindowSession = R"sh(
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display 2>/dev/null &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null' EXIT
+for i in 1 2 3 4 5 6 7 8 9 10; do [ -s display ] && break; sleep 0.5; done
+export DISPLAY=":$(cat display)"
+SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy ./keldoran --record window.kjn >/dev/null 2>&1 &
+game=$!
+window=$(xdotool search --sync --name Keldoran | head -1)
+xdotool windowactivate --sync "$window" >/dev/null 2>&1
+key() { xdotool key "$1"; sleep "$2"; }
+sleep 2; key Escape 7; key s 1; key 1 2; key q 0.2; key o 1; key d 1; key Escape 1; key y 14; key space 3; key a 3
+import -window "$window" -depth 8 rgb:window.rgb
+kill -TERM $game
+wait $game
+)sh";
+
+TEST_F(JournalSessionTest, AWindowSessionReplaysHeadlessWithTheSameScoresAndScreen) {
+    WriteText(Path("session.sh"), WindowSession);
+    int status = std::system(("cd '" + folder + "' && sh session.sh").c_str());
+    ASSERT_EQ(status, 0) << "the recorded game did not end cleanly";
+    std::vector<uint8_t> scores = ReadBytes(Path("KELDORAN.HSC")), window = ReadBytes(Path("window.rgb"));
+    ASSERT_FALSE(scores.empty());
+    ASSERT_EQ(window.size(), 640u * 480 * 3);
+    std::filesystem::remove(Path("KELDORAN.HSC"));
+
+    RunOptions options;
+    options.runnerArguments = {"--replay", Path("window.kjn"), "--final-screenshot", Path("final.png")};
+    GameRun replayed = RunGame(folder, "", options);
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_EQ(ReadBytes(Path("KELDORAN.HSC")), scores);
+    std::vector<uint8_t> screen = ReadScreenshot(Path("final.png"));
+    ASSERT_EQ(screen.size(), 320u * 200 * 3);
+    // The window shows each pixel twice across and 2.4 times down.
+    int differing = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const uint8_t* shown = &window[((y * 480 + 240) / 200 * 640 + x * 2 + 1) * 3];
+            differing += !std::equal(shown, shown + 3, &screen[(y * 320 + x) * 3]);
+        }
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
