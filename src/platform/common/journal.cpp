@@ -249,6 +249,11 @@ void JournalSetPaced(bool paced) {
 uint64_t JournalReplayLagMs() { return LagMs; }
 
 void JournalStop() {
+    if (Mode == JournalMode::Record) {
+        std::vector<uint8_t> held;
+        Encoder.Flush(&held);
+        Emit(held);
+    }
     CloseFile();
     Mode = JournalMode::Off;
     Written.clear();

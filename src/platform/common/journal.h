@@ -56,5 +56,6 @@ void JournalSetGameArguments(const std::vector<std::string>& arguments);
 const std::vector<std::string>& JournalGameArguments();
 
 bool JournalReplaying();
-// Back to no journal, the file closed (tests; HeadlessReset).
+// Back to no journal, a recording's file completed (without an end record)
+// and closed (tests; HeadlessReset).
 void JournalStop();

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/common/backend.h"
+#include "platform/common/quit_request.h"
 #include "platform/common/timer_schedule.h"
 #include "platform/sdl/internal.h"
 
@@ -51,13 +52,15 @@ bool ServeAndSleep(uint64_t wakeAt) {
 void BackendWait(JournalKind kind, uint64_t deadlineMicroseconds) {
     uint64_t end = kind == JournalKind::IdleStep ? BackendMicroseconds() + StepMicroseconds : deadlineMicroseconds;
     for (;;) {
-        ServeAndSleep(std::min(end, NextTimerTickAt()));
-        uint64_t now = BackendMicroseconds();
+        bool input = ServeAndSleep(std::min(end, NextTimerTickAt()));
+        uint64_t now = BackendMicroseconds(), ticks = TimerTicksDelivered();
         ServeTimer(now);
-        // The retrace is the one wait that must not end early: it returns
-        // at the start of the refresh. The others end at a tick or input,
-        // and the game looks at what changed.
-        if (kind != JournalKind::Retrace || now >= end) return;
+        if (now >= end) return;
+        // The retrace returns at the start of the refresh, whatever came
+        // meanwhile. The other waits end at a tick, input or a quit request,
+        // and the game looks at what changed; waking to present the screen
+        // or for nothing does not end them.
+        if (kind != JournalKind::Retrace && (input || ticks != TimerTicksDelivered() || QuitRequestPending())) return;
     }
 }
 
