@@ -18,8 +18,9 @@ bool BackendDisplayOpen();
 // serving the window and delivering the timer ticks that fall due
 // (ServeTimer). IdleStep lasts about 1 ms; IdleUntil ends at the deadline;
 // FrameWait after the next tick; Retrace at the deadline (the start of the
-// next refresh). A real-time backend also ends a wait other than Retrace when
-// input arrives; headless steps 1 ms for each of the first three.
+// next refresh). A real-time backend also ends a wait other than Retrace at a
+// tick, input or a quit request; headless steps 1 ms for each of the first
+// three.
 void BackendWait(JournalKind kind, uint64_t deadlineMicroseconds);
 
 // The same wait in a replay: virtual time moves exactly as in BackendWait;
