@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/common/journal.h"
 #include "platform/common/quit_request.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/script.h"
@@ -26,7 +27,10 @@ constexpr int UsageError = 2;
 
 const char* const Usage =
     "usage: keldoran-headless [--dir DIR] [--script FILE|-] [--clock HH:MM:SS.hh] [--trace FILE]\n"
-    "                         [--wav FILE] [--max-seconds N] [-- GAME ARGUMENTS]\n";
+    "                         [--wav FILE] [--max-seconds N] [--final-screenshot FILE.png]\n"
+    "                         [--record FILE] [-- GAME ARGUMENTS]\n"
+    "       keldoran-headless --replay FILE [--dir DIR] [--script FILE|-] [--trace FILE] [--wav FILE]\n"
+    "                         [--max-seconds N] [--final-screenshot FILE.png]\n";
 
 struct Options {
     std::string directory;
@@ -34,6 +38,9 @@ struct Options {
     uint32_t timeOfDay = 12u * 60 * 60 * 100;
     std::string trace;
     std::string wav;
+    std::string record;
+    std::string replay;
+    std::string finalScreenshot;
     double maxSeconds = 3600;
     std::vector<std::string> gameArguments;
 };
@@ -74,6 +81,9 @@ Options ParseOptions(int argc, char** argv) {
         else if (option == "--script") options.script = value;
         else if (option == "--trace") options.trace = value;
         else if (option == "--wav") options.wav = value;
+        else if (option == "--record") options.record = value;
+        else if (option == "--replay") options.replay = value;
+        else if (option == "--final-screenshot") options.finalScreenshot = value;
         else if (option == "--clock") {
             if (!ParseClock(value, &options.timeOfDay)) Fail("--clock wants HH:MM:SS.hh, not " + value, true);
         } else if (option == "--max-seconds") {
@@ -85,6 +95,8 @@ Options ParseOptions(int argc, char** argv) {
             Fail("unknown option " + option, true);
         }
     }
+    if (!options.replay.empty() && (!options.record.empty() || !options.gameArguments.empty()))
+        Fail("--replay takes the game's arguments from the recording", true);
     return options;
 }
 
@@ -111,6 +123,20 @@ std::string OutputPath(const char* startDirectory, const std::string& path, cons
     return absolute;
 }
 
+// The journal's file is created or read now, so that a bad one stops the
+// run before it starts.
+void StartJournal(const char* startDirectory, const Options& options) {
+    std::string error;
+    if (!options.record.empty()) {
+        JournalSetGameArguments(options.gameArguments);
+        if (!JournalRecordTo(Absolute(startDirectory, options.record), &error)) Fail(error);
+    }
+    if (!options.replay.empty() && !JournalReplayFrom(Absolute(startDirectory, options.replay), &error)) {
+        std::fprintf(stderr, "keldoran-headless: %s\n", error.c_str());
+        std::exit(JournalFailedExitCode);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -127,6 +153,10 @@ int main(int argc, char** argv) {
                          options.script == "-" ? "script" : options.script.c_str(), error.c_str());
             return UsageError;
         }
+        // A replay's input is the recording's: its script may only wait and take screenshots.
+        for (const ScriptCommand& command : commands)
+            if (!options.replay.empty() && command.action != ScriptAction::Wait && command.action != ScriptAction::Screenshot)
+                Fail("a script for --replay may only wait and take screenshots");
     }
     if (!options.directory.empty() && chdir(options.directory.c_str()) != 0)
         Fail("cannot enter " + options.directory + ": " + std::strerror(errno));
@@ -136,13 +166,17 @@ int main(int argc, char** argv) {
     HeadlessSetTimeLimit(static_cast<uint64_t>(std::llround(options.maxSeconds * 1e6)));
     if (!options.trace.empty()) HeadlessSetTracePath(OutputPath(startDirectory, options.trace, "trace").c_str());
     if (!options.wav.empty()) HeadlessSetWavPath(OutputPath(startDirectory, options.wav, "WAV file").c_str());
+    if (!options.finalScreenshot.empty())
+        HeadlessSetExitScreenshot(OutputPath(startDirectory, options.finalScreenshot, "screenshot").c_str());
     StartScript(commands);
     InstallQuitSignals();
+    StartJournal(startDirectory, options);
 
+    std::vector<std::string> arguments = options.replay.empty() ? options.gameArguments : JournalGameArguments();
     std::vector<char*> gameArgv;
     static char programName[] = "keldoran";
     gameArgv.push_back(programName);
-    for (std::string& argument : options.gameArguments) gameArgv.push_back(argument.data());
+    for (std::string& argument : arguments) gameArgv.push_back(argument.data());
     gameArgv.push_back(nullptr);
     PlatformExit(GameMain(static_cast<int>(gameArgv.size() - 1), gameArgv.data()));
 }

@@ -1,7 +1,10 @@
 // Start state and end of a headless run.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "platform/common/journal.h"
+#include "platform/common/journal_io.h"
 #include "platform/common/key_queue.h"
 #include "platform/common/quit_request.h"
 #include "platform/headless/headless.h"
@@ -10,15 +13,16 @@
 #include "platform/trace.h"
 
 namespace {
-void (*QuitHandler)() = nullptr;
+std::string ExitScreenshot;
 }  // namespace
 
-void PlatformSetQuitHandler(void (*handler)()) { QuitHandler = handler; }
-
-void ServeHeadlessQuit() { ServeQuitRequest(QuitHandler); }
+void HeadlessSetExitScreenshot(const char* pngPath) { ExitScreenshot = pngPath != nullptr ? pngPath : ""; }
 
 void PlatformExit(int code) {
+    code = JournalFinish(code);
     TraceEvent("exit", "code=" + std::to_string(code));
+    if (!ExitScreenshot.empty() && !HeadlessWriteScreenshot(ExitScreenshot.c_str()))
+        std::fprintf(stderr, "keldoran-headless: cannot write screenshot %s\n", ExitScreenshot.c_str());
     FinishHeadlessAudio();
     FinishHeadlessTrace();
     std::fflush(stdout);
@@ -32,5 +36,7 @@ void HeadlessReset() {
     ResetHeadlessTrace();
     ResetHeadlessConsole();
     KeyQueueClear();
-    QuitHandler = nullptr;
+    JournalStop();
+    PlatformSetQuitHandler(nullptr);
+    ExitScreenshot.clear();
 }
