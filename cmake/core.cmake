@@ -14,5 +14,5 @@ add_library(keldoran_mouse OBJECT ${CMAKE_SOURCE_DIR}/src/input/mouse.cpp)
 
 # Nothing outside src/platform may include SDL or curses.
 add_test(NAME no_device_headers_outside_platform
-  COMMAND sh -c "! grep -rlE '#include *[<\"](SDL|curses|ncurses)' src/shell src/gameplay src/editor src/graphics src/input src/sound src/setup tools"
+  COMMAND sh -c "! grep -rlE '#include *[<\"](SDL|curses|ncurses|enet/)' src/shell src/gameplay src/editor src/graphics src/input src/sound src/setup tools"
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/clock.h"
+#include "platform/common/idle_services.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
 #include "platform/idle.h"
@@ -34,6 +35,7 @@ uint64_t TickTime(uint64_t tick) { return TimerBase + tick * 1000000 / TimerRate
 
 void VirtualStep(uint64_t delta) {
     ServeHeadlessQuit();
+    RunIdleServices();
     if (IdleHook != nullptr) IdleHook(VirtualNow);
     VirtualNow += delta;
     if (VirtualNow >= NextTimerTickAt) DeliverTimerTicks();

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/common/idle_services.h"
 #include "platform/common/key_queue.h"
 #include "platform/common/quit_request.h"
 #include "platform/headless/headless.h"
@@ -32,5 +33,6 @@ void HeadlessReset() {
     ResetHeadlessTrace();
     ResetHeadlessConsole();
     KeyQueueClear();
+    ClearIdleServices();
     QuitHandler = nullptr;
 }

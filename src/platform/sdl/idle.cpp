@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "platform/common/idle_services.h"
 #include "platform/idle.h"
 #include "platform/sdl/internal.h"
 
@@ -64,6 +65,7 @@ void SdlIdleStep(uint64_t until, bool wakeable) {
     uint64_t now = SteadyMicroseconds();
     uint64_t wakeAt = std::min({until, now + LongestSleepMicroseconds, ServeSdlEvents(now)});
     ServeSdlQuit();
+    RunIdleServices();
     Sleep(ServeDisplay(now, wakeAt), wakeable);
     std::lock_guard<std::mutex> lock(WakeMutex);
     WakesSeen = Wakes;
