@@ -1,14 +1,9 @@
 // Host and joined sessions in one process over the loopback, directly and
 // through udp-relay.
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -19,22 +14,10 @@
 #include "platform/net/enet_library.h"
 #include "platform/net/host_session.h"
 #include "platform/net/join_session.h"
+#include "loopback.h"
 #include "relay.h"
 
 namespace {
-
-// A free UDP port of the loopback (taken, then let go).
-uint16_t FreePort() {
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 std::vector<std::string> Reports;
 std::mutex ReportsMutex;
@@ -132,7 +115,7 @@ protected:
 };
 
 TEST_F(NetSessionTest, ThreeMachinesGetTheWholeStreamAndTheFourthIsRefused) {
-    RunningHost host(FreePort());
+    RunningHost host(FreeUdpPort());
     ASSERT_TRUE(host.started);
     std::vector<uint8_t> journal = Journal(100000, 1);
     // Some of the journal is written before anyone joins, the rest after.
@@ -191,7 +174,7 @@ TEST_F(NetSessionTest, ThreeMachinesGetTheWholeStreamAndTheFourthIsRefused) {
 }
 
 TEST_F(NetSessionTest, AnotherVersionIsToldOnBothSides) {
-    RunningHost host(FreePort());
+    RunningHost host(FreeUdpPort());
     Joined machine;
     std::string error;
     EXPECT_FALSE(machine.Join(host.port, &error, NetVersion + 1));
@@ -201,7 +184,7 @@ TEST_F(NetSessionTest, AnotherVersionIsToldOnBothSides) {
 }
 
 TEST_F(NetSessionTest, NoHostAtThePortIsToldPlainly) {
-    uint16_t port = FreePort();
+    uint16_t port = FreeUdpPort();
     Joined machine;
     std::string error;
     EXPECT_FALSE(machine.session.Start("127.0.0.1", port, Joined::Collect, &machine, 1000, &error));
@@ -211,18 +194,8 @@ TEST_F(NetSessionTest, NoHostAtThePortIsToldPlainly) {
 }
 
 TEST_F(NetSessionTest, GarbageToThePortChangesNothing) {
-    RunningHost host(FreePort());
-    int stranger = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    to.sin_port = htons(host.port);
-    std::mt19937 random(7);
-    for (int i = 0; i < 2000; ++i) {
-        std::vector<uint8_t> garbage = Journal(1 + random() % 1400, uint32_t(i));
-        sendto(stranger, garbage.data(), garbage.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-    }
-    close(stranger);
+    RunningHost host(FreeUdpPort());
+    SendGarbage(host.port, 2000);
     std::vector<uint8_t> journal = Journal(5000, 2);
     host.With([&](HostSession& session) {
         session.Stream(journal.data(), journal.size());
@@ -236,7 +209,7 @@ TEST_F(NetSessionTest, GarbageToThePortChangesNothing) {
 }
 
 TEST_F(NetSessionTest, AHostThatGoesAwayEndsTheJoinedSession) {
-    auto host = std::make_unique<RunningHost>(FreePort());
+    auto host = std::make_unique<RunningHost>(FreeUdpPort());
     std::string where = "127.0.0.1:" + std::to_string(host->port);
     Joined machine;
     std::string error;
@@ -250,7 +223,7 @@ TEST_F(NetSessionTest, AHostThatGoesAwayEndsTheJoinedSession) {
 // udp-relay between the machines and the host: every datagram either way is
 // 100 ms late, and 5 % never arrive.
 TEST_F(NetSessionTest, DelayAndLossBothWaysLoseNothing) {
-    RunningHost host(FreePort());
+    RunningHost host(FreeUdpPort());
     Relay relay(host.port, 100, 5, 11);
     ASSERT_NE(relay.Port(), 0);
 

@@ -27,7 +27,7 @@ bool StartEnet(std::string* error) {
     return true;
 }
 
-uint32_t NetMillisecondsSince(uint32_t since) { return enet_time_get() - since; }
+uint32_t NetClockMs() { return enet_time_get(); }
 
 void SetNetReporter(NetReporter reporter, void* context) {
     Reporter = reporter != nullptr ? reporter : WriteToStderr;

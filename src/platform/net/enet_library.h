@@ -7,8 +7,8 @@
 // Starts ENet the first time; false with *error when it cannot start.
 bool StartEnet(std::string* error);
 
-// Milliseconds since `since`, a reading of ENet's clock (enet_time_get).
-uint32_t NetMillisecondsSince(uint32_t since);
+// ENet's millisecond clock; differences of two readings wrap as unsigned.
+uint32_t NetClockMs();
 
 // Where the network layer reports what happens (who joined, who left, what
 // was refused); the default writes "keldoran: TEXT" to stderr. Tests collect.

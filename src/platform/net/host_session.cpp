@@ -55,13 +55,14 @@ HostSession::Machine& HostSession::Of(ENetPeer* peer) { return machines[size_t(p
 
 void HostSession::Stream(const uint8_t* bytes, size_t size) { journal.insert(journal.end(), bytes, bytes + size); }
 
-void HostSession::Pump() {
+void HostSession::Pump(uint32_t waitMs) {
     if (host == nullptr) return;
     ENetEvent event;
-    while (enet_host_service(host, &event, 0) > 0) {
+    while (enet_host_service(host, &event, waitMs) > 0) {
+        waitMs = 0;
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
-            Of(event.peer) = Machine{true, 0, enet_time_get(), 0};
+            Of(event.peer) = Machine{true, 0, NetClockMs(), 0};
             enet_peer_timeout(event.peer, 0, 3000, 8000);
             break;
         case ENET_EVENT_TYPE_RECEIVE:
@@ -146,7 +147,7 @@ void HostSession::SendStream(ENetPeer* peer) {
 void HostSession::DropSilentStrangers() {
     for (size_t i = 0; i < machines.size(); ++i) {
         Machine& machine = machines[i];
-        if (machine.connected && machine.number == 0 && NetMillisecondsSince(machine.connectedAt) > HelloTimeoutMs) {
+        if (machine.connected && machine.number == 0 && NetClockMs() - machine.connectedAt > HelloTimeoutMs) {
             enet_peer_disconnect_now(&host->peers[i], 0);
             machine = Machine{};
         }
@@ -162,9 +163,9 @@ void HostSession::Finish(uint32_t timeoutMs) {
         enet_peer_disconnect_later(&host->peers[i], 0);
     }
     // Wait until every machine has taken the end of the stream.
-    uint32_t start = enet_time_get();
+    uint32_t start = NetClockMs();
     ENetEvent event;
-    while (JoinedCount() > 0 && NetMillisecondsSince(start) < timeoutMs) {
+    while (JoinedCount() > 0 && NetClockMs() - start < timeoutMs) {
         if (enet_host_service(host, &event, 10) <= 0) continue;
         if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
         if (event.type == ENET_EVENT_TYPE_DISCONNECT) Of(event.peer) = Machine{};

@@ -25,9 +25,10 @@ public:
     bool Start(uint16_t port, KeySink keys, void* context, std::string* error);
     // More journal bytes: kept for machines that join later, sent at the next Pump.
     void Stream(const uint8_t* bytes, size_t size);
-    // Serves the network without waiting: handshakes, keys, departures, and
-    // sends what Stream gathered.
-    void Pump();
+    // Serves the network: handshakes, keys, departures, and sends what Stream
+    // gathered. waitMs > 0 waits that long for something to arrive when
+    // nothing has.
+    void Pump(uint32_t waitMs = 0);
     // The game has ended: the rest of the stream and End go out to every
     // machine, waiting up to timeoutMs for them to take it.
     void Finish(uint32_t timeoutMs);

@@ -45,8 +45,8 @@ bool JoinSession::Start(const std::string& hostName, uint16_t port, StreamSink s
     enet_peer_timeout(peer, 0, 3000, 8000);
     streamSink = stream;
     streamContext = context;
-    uint32_t start = enet_time_get();
-    while (number == 0 && !Ended() && NetMillisecondsSince(start) < timeoutMs) {
+    uint32_t start = NetClockMs();
+    while (number == 0 && !Ended() && NetClockMs() - start < timeoutMs) {
         Pump(10);
         if (connected && version != 0) {
             std::vector<uint8_t> hello = HelloPacket(version);
