@@ -20,7 +20,6 @@ void TimerTick() {
     if (++TickCounter >= TicksPerFrame) {
         FrameFlag.store(1);
         TickCounter = 0;
-        PlatformIdleWake();
     }
     SoundPoll();
 }

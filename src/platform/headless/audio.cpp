@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/common/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
 
@@ -117,7 +118,7 @@ void RenderDueAudio() {
     NextAudioChunkAt = VirtualNow + ChunkMilliseconds * 1000;
 }
 
-bool AudioDeviceOpen(int requestedRate, AudioFillRoutine fill, int* actualRate) {
+bool BackendAudioOpen(int requestedRate, AudioFillRoutine fill, int* actualRate) {
     if (Fill != nullptr || fill == nullptr || requestedRate <= 0) return false;
     Fill = fill;
     Rate = requestedRate;

@@ -5,18 +5,13 @@
 // The virtual clock in microseconds (HeadlessNowMicroseconds).
 extern uint64_t VirtualNow;
 
-// One idle step that moves the clock by delta microseconds: script hook,
-// timer ticks, audio, time limit.
+// One step that moves the clock by delta microseconds: script hook, timer
+// ticks, audio, time limit.
 void VirtualStep(uint64_t delta);
 
 // Called by VirtualStep when the clock has reached the next due time.
-void DeliverTimerTicks();
-extern uint64_t NextTimerTickAt;   // UINT64_MAX while no timer runs
 void RenderDueAudio();
 extern uint64_t NextAudioChunkAt;  // UINT64_MAX while no audio device is open
-
-// Runs the quit handler after Ctrl+C or SIGTERM (the runner installs them).
-void ServeHeadlessQuit();
 
 // Every module's share of HeadlessReset, and of PlatformExit.
 void ResetHeadlessClock();

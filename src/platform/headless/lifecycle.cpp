@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "platform/common/idle_services.h"
+#include "platform/common/journal.h"
+#include "platform/common/journal_io.h"
 #include "platform/common/key_queue.h"
 #include "platform/common/quit_request.h"
 #include "platform/headless/headless.h"
@@ -10,15 +12,8 @@
 #include "platform/lifecycle.h"
 #include "platform/trace.h"
 
-namespace {
-void (*QuitHandler)() = nullptr;
-}  // namespace
-
-void PlatformSetQuitHandler(void (*handler)()) { QuitHandler = handler; }
-
-void ServeHeadlessQuit() { ServeQuitRequest(QuitHandler); }
-
 void PlatformExit(int code) {
+    code = JournalFinish(code);
     TraceEvent("exit", "code=" + std::to_string(code));
     FinishHeadlessAudio();
     FinishHeadlessTrace();
@@ -34,5 +29,6 @@ void HeadlessReset() {
     ResetHeadlessConsole();
     KeyQueueClear();
     ClearIdleServices();
-    QuitHandler = nullptr;
+    JournalStop();
+    PlatformSetQuitHandler(nullptr);
 }

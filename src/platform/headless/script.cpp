@@ -8,8 +8,8 @@
 #include <strings.h>
 
 #include "platform/common/pc_keys.h"
+#include "platform/common/pointer.h"
 #include "platform/headless/headless.h"
-#include "platform/mouse.h"
 
 namespace {
 
@@ -124,7 +124,8 @@ std::string ParseLine(const std::string& line, const std::string& baseDirectory,
 }
 
 void Execute(const ScriptCommand& command) {
-    uint8_t buttons = MouseDeviceRead().buttons;
+    // The device's own state: the game's readings are journaled, the script's are not.
+    uint8_t buttons = DevicePointer.position.buttons;
     switch (command.action) {
     case ScriptAction::Wait: NextDueAt += command.microseconds; break;
     case ScriptAction::Key: HeadlessPushKey(command.key); break;

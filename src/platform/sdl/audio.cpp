@@ -18,7 +18,7 @@ Uint16 BufferFrames(int rate) {
 
 }  // namespace
 
-bool AudioDeviceOpen(int requestedRate, AudioFillRoutine fill, int* actualRate) {
+bool BackendAudioOpen(int requestedRate, AudioFillRoutine fill, int* actualRate) {
     if (Device != 0 || fill == nullptr || requestedRate <= 0 || !StartSdlSubsystem(SDL_INIT_AUDIO)) return false;
     SDL_AudioSpec want{}, have{};
     want.freq = requestedRate;

@@ -10,12 +10,12 @@ namespace {
 const std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
 }  // namespace
 
-uint64_t SteadyMicroseconds() {
+uint64_t BackendMicroseconds() {
     return static_cast<uint64_t>(
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - Start).count());
 }
 
-uint32_t ClockTimeOfDay() {
+uint32_t BackendTimeOfDay() {
     timeval now;
     gettimeofday(&now, nullptr);
     tm local;
@@ -25,5 +25,3 @@ uint32_t ClockTimeOfDay() {
     uint32_t hundredths = seconds * 100 + static_cast<uint32_t>(now.tv_usec / 10000);
     return hundredths < HundredthsPerDay ? hundredths : HundredthsPerDay - 1;
 }
-
-uint64_t ClockMilliseconds() { return SteadyMicroseconds() / 1000; }

@@ -1,6 +1,7 @@
 // The window's events: keys, the mouse, closing, resizing.
 #include <algorithm>
 
+#include "platform/common/journal.h"
 #include "platform/common/pointer.h"
 #include "platform/common/quit_request.h"
 #include "platform/sdl/internal.h"
@@ -75,18 +76,24 @@ bool IsAltEnter(const SDL_Keysym& key) {
 }
 
 void HandleEvent(const SDL_Event& event, uint64_t now) {
+    // A replay shows the pointer where the recorded game saw it.
+    bool ownMouse = !JournalReplaying();
     switch (event.type) {
     case SDL_QUIT: RequestQuit(); break;
     case SDL_KEYDOWN:
         if (IsAltEnter(event.key.keysym)) ToggleFullscreen();
         else QueueSdlKey(event.key.keysym);
         break;
-    case SDL_MOUSEMOTION: MovePointer(event.motion.x, event.motion.y); break;
+    case SDL_MOUSEMOTION:
+        if (ownMouse) MovePointer(event.motion.x, event.motion.y);
+        break;
     case SDL_MOUSEBUTTONDOWN:
+        if (!ownMouse) break;
         MovePointer(event.button.x, event.button.y);
         PressButton(event.button.button, now);
         break;
     case SDL_MOUSEBUTTONUP:
+        if (!ownMouse) break;
         MovePointer(event.button.x, event.button.y);
         ReleaseButton(event.button.button, now);
         break;

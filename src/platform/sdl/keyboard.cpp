@@ -2,7 +2,6 @@
 // keyboard; the system's key repeat sends further key-down events.
 #include "platform/common/key_queue.h"
 #include "platform/common/pc_keys.h"
-#include "platform/keyboard.h"
 #include "platform/sdl/internal.h"
 
 namespace {
@@ -59,7 +58,3 @@ void QueueSdlKey(const SDL_Keysym& sym) {
         return;
     }
 }
-
-bool KeyboardHasKey() { return KeyQueueCount() > 0; }
-
-Keystroke KeyboardRead() { return KeyQueueWait(); }

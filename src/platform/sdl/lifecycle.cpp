@@ -4,15 +4,11 @@
 #include <cstdlib>
 
 #include "platform/audio.h"
-#include "platform/common/quit_request.h"
+#include "platform/common/journal_io.h"
 #include "platform/display.h"
 #include "platform/lifecycle.h"
 #include "platform/sdl/internal.h"
 #include "platform/timer.h"
-
-namespace {
-void (*QuitHandler)() = nullptr;
-}  // namespace
 
 bool StartSdlSubsystem(Uint32 flags) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -21,11 +17,8 @@ bool StartSdlSubsystem(Uint32 flags) {
     return false;
 }
 
-void PlatformSetQuitHandler(void (*handler)()) { QuitHandler = handler; }
-
-void ServeSdlQuit() { ServeQuitRequest(QuitHandler); }
-
 void PlatformExit(int code) {
+    code = JournalFinish(code);
     TimerDeviceStop();
     AudioDeviceClose();
     DisplayClose();
