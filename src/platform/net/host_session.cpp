@@ -1,9 +1,8 @@
 #include "platform/net/host_session.h"
 
-#include <enet/enet.h>
-
 #include <algorithm>
 
+#include "platform/net/enet_events.h"
 #include "platform/net/enet_library.h"
 #include "platform/net/protocol.h"
 
@@ -16,10 +15,6 @@ constexpr uint32_t HelloTimeoutMs = 5000;
 // ENet's limit is for both ways: the largest stream packet, far below ENet's
 // default of 32 MB that a stranger could make this host gather.
 constexpr size_t LargestPacket = MaxStreamBytes + 1;
-
-void Send(ENetPeer* peer, const std::vector<uint8_t>& packet) {
-    enet_peer_send(peer, 0, enet_packet_create(packet.data(), packet.size(), ENET_PACKET_FLAG_RELIABLE));
-}
 
 std::string AddressOf(const ENetPeer* peer) {
     char name[64];
@@ -57,9 +52,7 @@ void HostSession::Stream(const uint8_t* bytes, size_t size) { journal.insert(jou
 
 void HostSession::Pump(uint32_t waitMs) {
     if (host == nullptr) return;
-    ENetEvent event;
-    while (enet_host_service(host, &event, waitMs) > 0) {
-        waitMs = 0;
+    ServeEnetEvents(host, waitMs, [this](const ENetEvent& event) {
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
             Of(event.peer) = Machine{true, 0, NetClockMs(), 0};
@@ -67,7 +60,6 @@ void HostSession::Pump(uint32_t waitMs) {
             break;
         case ENET_EVENT_TYPE_RECEIVE:
             Receive(event.peer, event.packet->data, event.packet->dataLength);
-            enet_packet_destroy(event.packet);
             break;
         case ENET_EVENT_TYPE_DISCONNECT:
             Leave(event.peer);
@@ -75,7 +67,7 @@ void HostSession::Pump(uint32_t waitMs) {
         case ENET_EVENT_TYPE_NONE:
             break;
         }
-    }
+    });
     DropSilentStrangers();
     for (size_t i = 0; i < machines.size(); ++i)
         if (machines[i].number != 0) SendStream(&host->peers[i]);
@@ -119,12 +111,12 @@ void HostSession::Admit(ENetPeer* peer, uint16_t version) {
         return;
     }
     Of(peer).number = number;
-    Send(peer, WelcomePacket(uint8_t(number)));
+    SendReliable(peer, WelcomePacket(uint8_t(number)));
     NetReport("machine " + std::to_string(number) + " joined from " + from + "; " + Status());
 }
 
 void HostSession::Refuse(ENetPeer* peer, uint8_t reason) {
-    Send(peer, RefusePacket(static_cast<RefuseReason>(reason)));
+    SendReliable(peer, RefusePacket(static_cast<RefuseReason>(reason)));
     enet_peer_disconnect_later(peer, 0);
     Of(peer).connected = false;
 }
@@ -139,7 +131,7 @@ void HostSession::SendStream(ENetPeer* peer) {
     Machine& machine = Of(peer);
     while (machine.sent < journal.size()) {
         size_t size = std::min(MaxStreamBytes, journal.size() - machine.sent);
-        Send(peer, StreamPacket(journal.data() + machine.sent, size));
+        SendReliable(peer, StreamPacket(journal.data() + machine.sent, size));
         machine.sent += size;
     }
 }
@@ -159,17 +151,15 @@ void HostSession::Finish(uint32_t timeoutMs) {
     Pump();
     for (size_t i = 0; i < machines.size(); ++i) {
         if (machines[i].number == 0) continue;
-        Send(&host->peers[i], EndPacket());
+        SendReliable(&host->peers[i], EndPacket());
         enet_peer_disconnect_later(&host->peers[i], 0);
     }
     // Wait until every machine has taken the end of the stream.
     uint32_t start = NetClockMs();
-    ENetEvent event;
-    while (JoinedCount() > 0 && NetClockMs() - start < timeoutMs) {
-        if (enet_host_service(host, &event, 10) <= 0) continue;
-        if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
-        if (event.type == ENET_EVENT_TYPE_DISCONNECT) Of(event.peer) = Machine{};
-    }
+    while (JoinedCount() > 0 && NetClockMs() - start < timeoutMs)
+        ServeEnetEvents(host, 10, [this](const ENetEvent& event) {
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT) Of(event.peer) = Machine{};
+        });
     enet_host_destroy(host);
     host = nullptr;
 }

@@ -1,7 +1,6 @@
 #include "platform/net/join_session.h"
 
-#include <enet/enet.h>
-
+#include "platform/net/enet_events.h"
 #include "platform/net/enet_library.h"
 
 namespace {
@@ -49,8 +48,7 @@ bool JoinSession::Start(const std::string& hostName, uint16_t port, StreamSink s
     while (number == 0 && !Ended() && NetClockMs() - start < timeoutMs) {
         Pump(10);
         if (connected && version != 0) {
-            std::vector<uint8_t> hello = HelloPacket(version);
-            enet_peer_send(peer, 0, enet_packet_create(hello.data(), hello.size(), ENET_PACKET_FLAG_RELIABLE));
+            SendReliable(peer, HelloPacket(version));
             enet_host_flush(host);
             version = 0;  // said once
         }
@@ -67,9 +65,7 @@ bool JoinSession::Start(const std::string& hostName, uint16_t port, StreamSink s
 
 void JoinSession::Pump(uint32_t waitMs) {
     if (host == nullptr) return;
-    ENetEvent event;
-    while (enet_host_service(host, &event, waitMs) > 0) {
-        waitMs = 0;
+    ServeEnetEvents(host, waitMs, [this](const ENetEvent& event) {
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
             connected = true;
@@ -77,7 +73,6 @@ void JoinSession::Pump(uint32_t waitMs) {
         case ENET_EVENT_TYPE_RECEIVE:
             received += event.packet->dataLength;
             Receive(event.packet->data, event.packet->dataLength);
-            enet_packet_destroy(event.packet);
             break;
         case ENET_EVENT_TYPE_DISCONNECT:
             connected = false;
@@ -86,7 +81,7 @@ void JoinSession::Pump(uint32_t waitMs) {
         case ENET_EVENT_TYPE_NONE:
             break;
         }
-    }
+    });
 }
 
 void JoinSession::Receive(const uint8_t* data, size_t size) {
@@ -129,8 +124,7 @@ void JoinSession::SendKeys(const Keystroke* keys, size_t count) {
     if (!connected || number == 0) return;
     while (count > 0) {
         size_t part = count < size_t(KeyboardQueueSize) ? count : size_t(KeyboardQueueSize);
-        std::vector<uint8_t> packet = KeysPacket(keys, part);
-        enet_peer_send(peer, 0, enet_packet_create(packet.data(), packet.size(), ENET_PACKET_FLAG_RELIABLE));
+        SendReliable(peer, KeysPacket(keys, part));
         keys += part;
         count -= part;
     }
