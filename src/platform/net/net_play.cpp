@@ -19,9 +19,10 @@ namespace {
 constexpr uint32_t FinishTimeoutMs = 3000;
 constexpr uint32_t JoinTimeoutMs = 10000;
 // A joined machine that falls this far behind runs the stream unpaced until
-// it has caught up to the last few milliseconds.
+// it has replayed all that has come.
 constexpr uint64_t CatchUpLagMs = 2000;
-constexpr uint64_t CaughtUpLagMs = 20;
+// The host sends what the journal holds back this often: about a frame.
+constexpr uint32_t FlushEveryMs = 10;
 // How long a live replay that waits for bytes blocks on the network at once.
 constexpr uint32_t StreamWaitMs = 2;
 // The host says who is connected this often.
@@ -31,7 +32,9 @@ std::unique_ptr<HostSession> Host;
 std::unique_ptr<JoinSession> Join;
 int JoinedBefore = 0;
 uint32_t StatusAt = 0;
-bool CatchingUp = false;
+uint32_t FlushedAt = 0;
+// A joined machine starts by running through the game so far.
+bool CatchingUp = true;
 bool FeedEnded = false;
 
 bool ParsePort(const std::string& text, uint16_t* port) {
@@ -47,6 +50,10 @@ void PushHostKey(Keystroke key, void*) { KeyQueuePush(key); }
 void StreamToJoined(const uint8_t* bytes, size_t size, void*) { Host->Stream(bytes, size); }
 
 void ServeHost(void*) {
+    if (NetClockMs() - FlushedAt >= FlushEveryMs) {
+        FlushedAt = NetClockMs();
+        JournalFlush();
+    }
     Host->Pump();
     // Joins and departures are reported as they happen; the delays now and then.
     if (Host->JoinedCount() != JoinedBefore) {
@@ -103,24 +110,26 @@ void SendLocalKeys() {
     if (count > 0) Join->SendKeys(keys, count);
 }
 
-void KeepPace() {
-    uint64_t lag = JournalReplayLagMs();
-    if (!CatchingUp && lag > CatchUpLagMs) CatchingUp = true;
-    else if (CatchingUp && lag <= CaughtUpLagMs) CatchingUp = false;
-    else return;
-    JournalSetPaced(!CatchingUp);
+// Paced from the moment the replay has caught up with the stream (it waits
+// for bytes), so that it keeps the host's pace as close behind it as the
+// network allows; unpaced again when it falls too far behind.
+void KeepPace(bool caughtUp) {
+    bool catchUp = CatchingUp ? !caughtUp : JournalReplayLagMs() > CatchUpLagMs;
+    if (catchUp == CatchingUp) return;
+    CatchingUp = catchUp;
+    JournalSetPaced(!catchUp);
 }
 
-void ServeJoined(uint32_t waitMs) {
+void ServeJoined(uint32_t waitMs, bool caughtUp) {
     Join->Pump(waitMs);
     SendLocalKeys();
-    if (!Join->Ended()) return KeepPace();
+    if (!Join->Ended()) return KeepPace(caughtUp);
     if (!FeedEnded) JournalFeedEnd(Join->EndReason());
     FeedEnded = true;
 }
 
-void ServeJoinedIdle(void*) { ServeJoined(0); }
-void PumpWaitingReplay(void*) { ServeJoined(StreamWaitMs); }
+void ServeJoinedIdle(void*) { ServeJoined(0, false); }
+void PumpWaitingReplay(void*) { ServeJoined(StreamWaitMs, true); }
 
 }  // namespace
 
@@ -177,6 +186,7 @@ bool StartNetPlay(const NetPlayOptions& options, std::vector<std::string>* gameA
         JournalHeader header;
         if (!ReadHostHeader(&header, error)) return false;
         *gameArguments = header.gameArguments;
+        JournalSetPaced(false);
         JournalSetPump(PumpWaitingReplay, nullptr);
         AddIdleService(ServeJoinedIdle, nullptr);
         return true;
