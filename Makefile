@@ -4,8 +4,11 @@
 # make bench build and print the benchmark figures
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libncurses-dev \
-            libopenmpt-dev openmpt123 tmux xvfb xauth libbenchmark-dev \
-            libenet-dev
+            libopenmpt-dev openmpt123 tmux xvfb xauth libbenchmark-dev
+# The journal's window test drives the window and captures it.
+PACKAGES += xdotool imagemagick
+# Network play.
+PACKAGES += libenet-dev
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 ASAN_BUILD := build/asan

@@ -4,6 +4,10 @@
 # silent card and for a Sound Blaster 16 mixing at 44100 Hz into SDL's dummy
 # audio output. Goal: at most 0.05. Ends each run with SIGTERM, which must
 # quit cleanly (exit code 0).
+# Then the steadiness of the frames in the window: the game's frame clock
+# with every frame presented for 10 s (build/sdl_frame_timing), the mean and
+# the standard deviation of the frame-to-frame intervals. Goal: standard
+# deviation at most 1 ms (a frame is 40 ms).
 # Usage: bench/sdl_idle_cpu.sh [BUILD-FOLDER]
 build=${1:-build}
 game="$build/game"
@@ -69,4 +73,9 @@ measure() {
 # Card type, I/O 220h, IRQ 5, DMA 1, 44100 Hz, no slowdown.
 measure '\000\040\002\005\001\104\254\000\000' "silent card"
 measure '\004\040\002\005\001\104\254\000\000' "Sound Blaster 16, 44100 Hz"
+if [ -x "$build/sdl_frame_timing" ]; then
+  DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software "$build/sdl_frame_timing" || status=1
+else
+  echo "frame spread skipped: $build/sdl_frame_timing is not built"
+fi
 exit $status

@@ -89,10 +89,12 @@ GameRun RunGame(const std::string& folder, const std::string& script, const RunO
     std::string tracePath = folder + "/.test-trace";
     WriteText(scriptPath, script);
     std::ostringstream command;
-    command << Quoted(KELDORAN_HEADLESS) << " --dir " << Quoted(folder) << " --script " << Quoted(scriptPath)
-            << " --trace " << Quoted(tracePath) << " --max-seconds " << options.maxSeconds;
+    command << Quoted(KELDORAN_HEADLESS) << " --dir " << Quoted(folder) << " --trace " << Quoted(tracePath)
+            << " --max-seconds " << options.maxSeconds;
+    if (!script.empty()) command << " --script " << Quoted(scriptPath);
     if (!options.clock.empty()) command << " --clock " << options.clock;
-    command << " --";
+    for (const std::string& argument : options.runnerArguments) command << ' ' << Quoted(argument);
+    if (!options.gameArguments.empty()) command << " --";
     for (const std::string& argument : options.gameArguments) command << ' ' << Quoted(argument);
     command << " 2>&1";
 

@@ -31,8 +31,10 @@ constexpr int UsageError = 2;
 
 const char* const Usage =
     "usage: keldoran-headless [--dir DIR] [--script FILE|-] [--clock HH:MM:SS.hh] [--trace FILE]\n"
-    "                         [--wav FILE] [--max-seconds N] [--record FILE] [-- GAME ARGUMENTS]\n"
-    "       keldoran-headless [--dir DIR] --replay FILE [--trace FILE] [--wav FILE] [--max-seconds N]\n"
+    "                         [--wav FILE] [--max-seconds N] [--final-screenshot FILE.png]\n"
+    "                         [--record FILE] [-- GAME ARGUMENTS]\n"
+    "       keldoran-headless --replay FILE [--dir DIR] [--script FILE|-] [--trace FILE] [--wav FILE]\n"
+    "                         [--max-seconds N] [--final-screenshot FILE.png]\n"
     "network play: GAME ARGUMENTS --host [PORT] or --join HOST[:PORT]; with --host,\n"
     "  [--paced] keeps virtual time no faster than the wall clock and\n"
     "  [--wait-joined N] starts the game once N machines have joined\n";
@@ -45,6 +47,7 @@ struct Options {
     std::string wav;
     std::string record;
     std::string replay;
+    std::string finalScreenshot;
     double maxSeconds = 3600;
     std::vector<std::string> gameArguments;
     NetPlayOptions net;
@@ -94,6 +97,7 @@ Options ParseOptions(int argc, char** argv) {
         else if (option == "--wav") options.wav = value;
         else if (option == "--record") options.record = value;
         else if (option == "--replay") options.replay = value;
+        else if (option == "--final-screenshot") options.finalScreenshot = value;
         else if (option == "--clock") {
             if (!ParseClock(value, &options.timeOfDay)) Fail("--clock wants HH:MM:SS.hh, not " + value, true);
         } else if (option == "--max-seconds") {
@@ -116,8 +120,8 @@ Options ParseOptions(int argc, char** argv) {
         Fail("a joined machine replays the host's game: no --record or --replay", true);
     if ((options.paced || options.waitJoined > 0) && options.net.role != NetPlayOptions::Role::Host)
         Fail("--paced and --wait-joined are for a host (game arguments --host [PORT])", true);
-    if (!options.replay.empty() && (!options.script.empty() || !options.record.empty() || !options.gameArguments.empty()))
-        Fail("--replay takes its input and the game's arguments from the recording", true);
+    if (!options.replay.empty() && (!options.record.empty() || !options.gameArguments.empty()))
+        Fail("--replay takes the game's arguments from the recording", true);
     return options;
 }
 
@@ -187,6 +191,10 @@ int main(int argc, char** argv) {
                          options.script == "-" ? "script" : options.script.c_str(), error.c_str());
             return UsageError;
         }
+        // A replay's input is the recording's: its script may only wait and take screenshots.
+        for (const ScriptCommand& command : commands)
+            if (!options.replay.empty() && command.action != ScriptAction::Wait && command.action != ScriptAction::Screenshot)
+                Fail("a script for --replay may only wait and take screenshots");
     }
     if (!options.directory.empty() && chdir(options.directory.c_str()) != 0)
         Fail("cannot enter " + options.directory + ": " + std::strerror(errno));
@@ -196,6 +204,8 @@ int main(int argc, char** argv) {
     HeadlessSetTimeLimit(static_cast<uint64_t>(std::llround(options.maxSeconds * 1e6)));
     if (!options.trace.empty()) HeadlessSetTracePath(OutputPath(startDirectory, options.trace, "trace").c_str());
     if (!options.wav.empty()) HeadlessSetWavPath(OutputPath(startDirectory, options.wav, "WAV file").c_str());
+    if (!options.finalScreenshot.empty())
+        HeadlessSetExitScreenshot(OutputPath(startDirectory, options.finalScreenshot, "screenshot").c_str());
     StartScript(commands);
     InstallQuitSignals();
     StartJournal(startDirectory, options);

@@ -42,6 +42,9 @@ void HeadlessSetWavPath(const char* path);
 std::vector<uint8_t> HeadlessScreenRgb();
 bool HeadlessWriteScreenshot(const char* pngPath);
 
+// The screen at the end of the run (PlatformExit) is written here as a PNG.
+void HeadlessSetExitScreenshot(const char* pngPath);
+
 // What the printer received.
 const std::vector<uint8_t>& HeadlessPrinterBytes();
 

@@ -1,6 +1,7 @@
 // Start state and end of a headless run.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/common/idle_services.h"
 #include "platform/common/journal.h"
@@ -12,9 +13,17 @@
 #include "platform/lifecycle.h"
 #include "platform/trace.h"
 
+namespace {
+std::string ExitScreenshot;
+}  // namespace
+
+void HeadlessSetExitScreenshot(const char* pngPath) { ExitScreenshot = pngPath != nullptr ? pngPath : ""; }
+
 void PlatformExit(int code) {
     code = JournalFinish(code);
     TraceEvent("exit", "code=" + std::to_string(code));
+    if (!ExitScreenshot.empty() && !HeadlessWriteScreenshot(ExitScreenshot.c_str()))
+        std::fprintf(stderr, "keldoran-headless: cannot write screenshot %s\n", ExitScreenshot.c_str());
     FinishHeadlessAudio();
     FinishHeadlessTrace();
     std::fflush(stdout);
@@ -31,4 +40,5 @@ void HeadlessReset() {
     ClearIdleServices();
     JournalStop();
     PlatformSetQuitHandler(nullptr);
+    ExitScreenshot.clear();
 }

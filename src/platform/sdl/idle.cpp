@@ -17,6 +17,9 @@ namespace {
 constexpr uint64_t StepMicroseconds = 1000;
 // A quit request from a signal is served at the latest after this long.
 constexpr uint64_t LongestSleepMicroseconds = 50000;
+// A present costs a few milliseconds; one due this close before the end of
+// a sleep waits for the next wait, so that it does not delay a timer tick.
+constexpr uint64_t PresentGuardMicroseconds = 4000;
 
 // SDL waits on the window's events in whole milliseconds; the rest of a
 // sleep is slept exactly, so that ticks come on time.
@@ -41,7 +44,8 @@ bool ServeAndSleep(uint64_t wakeAt) {
     RunIdleServices();
     uint64_t now = BackendMicroseconds();
     wakeAt = std::min({wakeAt, now + LongestSleepMicroseconds, ServeSdlEvents(now)});
-    return Sleep(ServeDisplay(now, wakeAt));
+    uint64_t presentAt = ServeDisplay(now, wakeAt);
+    return Sleep(wakeAt - presentAt < PresentGuardMicroseconds ? wakeAt : presentAt);
 }
 
 }  // namespace
