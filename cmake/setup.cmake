@@ -1,13 +1,12 @@
 # The set-up program and its tests.
 file(GLOB KELDORAN_SETUP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/setup/*.cpp)
-list(REMOVE_ITEM KELDORAN_SETUP_SOURCES
-  ${CMAKE_SOURCE_DIR}/src/setup/config.cpp ${CMAKE_SOURCE_DIR}/src/setup/main.cpp)
+list(REMOVE_ITEM KELDORAN_SETUP_SOURCES ${CMAKE_SOURCE_DIR}/src/setup/main.cpp)
 add_library(keldoran_setup OBJECT ${KELDORAN_SETUP_SOURCES})
 
 # What the set-up program shares with the game without the game's devices:
 # the configuration record, safe file writes and the PC keyboard's keystrokes.
 add_library(keldoran_setup_shared OBJECT
-  ${CMAKE_SOURCE_DIR}/src/setup/config.cpp
+  ${CMAKE_SOURCE_DIR}/src/config/config.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/files.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/pc_keys.cpp)
 

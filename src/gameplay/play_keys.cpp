@@ -1,7 +1,7 @@
 // The key table of play.
 #include "gameplay/play_keys.h"
 #include "gameplay/play_state.h"
-#include "shell/game_state.h"
+#include "services/game_state.h"
 
 const uint8_t FireKeys[5] = {0, 'Q', 'O', ' ', '7'};
 

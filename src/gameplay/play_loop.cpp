@@ -14,12 +14,11 @@
 #include "input/keycodes.h"
 #include "platform/idle.h"
 #include "platform/trace.h"
-#include "shell/frame_clock.h"
-#include "shell/game_state.h"
-#include "shell/high_scores.h"
-#include "shell/image_sets.h"
-#include "shell/sounds.h"
-#include "shell/screen_steps.h"
+#include "services/frame_clock.h"
+#include "services/game_state.h"
+#include "services/image_sets.h"
+#include "services/screen_steps.h"
+#include "services/sounds.h"
 #include "sound/kit.h"
 
 namespace {
@@ -262,5 +261,4 @@ void PlayGame() {
         if (EndFrame()) break;
     }
     FadeOut();
-    ShowGameOver();
 }

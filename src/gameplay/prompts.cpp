@@ -6,9 +6,9 @@
 #include "graphics/pages.h"
 #include "graphics/pictures.h"
 #include "input/keycodes.h"
-#include "shell/frame_clock.h"
-#include "shell/game_state.h"
-#include "shell/image_sets.h"
+#include "services/frame_clock.h"
+#include "services/game_state.h"
+#include "services/image_sets.h"
 
 namespace {
 constexpr int16_t SavedScreenPage = 2;

@@ -2,8 +2,8 @@
 #include "gameplay/play_state.h"
 #include "gameplay/prompts.h"
 #include "graphics/pages.h"
-#include "shell/game_state.h"
-#include "shell/image_sets.h"
+#include "services/game_state.h"
+#include "services/image_sets.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "graphics/pictures.h"
 #include "input/keycodes.h"
 #include "platform/files.h"
-#include "shell/game_state.h"
-#include "shell/image_sets.h"
+#include "services/game_state.h"
+#include "services/image_sets.h"
 
 HighScoreTableRecord HighScoreTable;
 

@@ -6,10 +6,10 @@
 #include "input/keycodes.h"
 #include "platform/display.h"
 #include "platform/trace.h"
-#include "shell/frame_clock.h"
-#include "shell/game_state.h"
+#include "services/frame_clock.h"
+#include "services/game_state.h"
+#include "services/image_sets.h"
 #include "shell/high_scores.h"
-#include "shell/image_sets.h"
 
 namespace {
 

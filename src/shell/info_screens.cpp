@@ -9,9 +9,9 @@
 #include "platform/files.h"
 #include "platform/idle.h"
 #include "platform/printer.h"
-#include "shell/image_sets.h"
-#include "shell/screen_steps.h"
-#include "shell/sounds.h"
+#include "services/image_sets.h"
+#include "services/screen_steps.h"
+#include "services/sounds.h"
 
 namespace {
 

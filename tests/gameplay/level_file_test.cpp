@@ -167,8 +167,8 @@ TEST_F(LevelFileTest, NamesMatchWithoutRegardToCase) {
     EXPECT_TRUE(GridIs(31));
 }
 
-TEST_F(LevelFileTest, AWriteThatFailsEndsTheProgramWithTheErrorNumber) {
-    EXPECT_EXIT(WriteLevelFile("no-such-folder/LEVEL1.DAT", 1), ::testing::ExitedWithCode(ENOENT), "");
+TEST_F(LevelFileTest, AWriteThatFailsReturnsTheErrorNumber) {
+    EXPECT_EQ(WriteLevelFile("no-such-folder/LEVEL1.DAT", 1), ENOENT);
 }
 
 }  // namespace

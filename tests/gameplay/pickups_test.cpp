@@ -6,7 +6,7 @@
 #include "gameplay/players.h"
 #include "graphics/pages.h"
 #include "platform/display.h"
-#include "shell/image_sets.h"
+#include "services/image_sets.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "graphics/pages.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
-#include "shell/game_state.h"
-#include "shell/image_sets.h"
-#include "shell/sounds.h"
+#include "services/game_state.h"
+#include "services/image_sets.h"
+#include "services/sounds.h"
 #include "sound/kit.h"
 
 namespace {

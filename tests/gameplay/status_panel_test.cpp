@@ -3,7 +3,7 @@
 #include "gameplay/play_state.h"
 #include "gameplay/prompts.h"
 #include "graphics/pages.h"
-#include "shell/game_state.h"
+#include "services/game_state.h"
 
 namespace {
 

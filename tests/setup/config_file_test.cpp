@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-#include "setup/config.h"
+#include "config/config.h"
 #include "setup_test_support.h"
 
 using ConfigFileTest = SetupTest;

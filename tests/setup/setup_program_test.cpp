@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/terminal/headless_terminal.h"
-#include "setup/config.h"
+#include "config/config.h"
 #include "setup/setup_program.h"
 #include "setup/text_screen.h"
 #include "setup_test_support.h"

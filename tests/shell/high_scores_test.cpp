@@ -10,7 +10,7 @@
 #include "../support/runner.h"
 #include "gameplay/play_state.h"
 #include "platform/headless/headless.h"
-#include "shell/game_state.h"
+#include "services/game_state.h"
 
 namespace {
 

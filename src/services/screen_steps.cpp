@@ -1,4 +1,4 @@
-#include "shell/screen_steps.h"
+#include "services/screen_steps.h"
 
 #include <algorithm>
 

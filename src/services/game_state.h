@@ -1,7 +1,7 @@
 // Flags shared by the screens of the game, and the random generator.
 #pragma once
 #include <cstdint>
-#include "setup/config.h"
+#include "config/config.h"
 
 extern bool SlowdownMode;
 extern uint16_t SlowdownDelay;

@@ -1,4 +1,4 @@
-#include "shell/game_state.h"
+#include "services/game_state.h"
 
 bool SlowdownMode = false;
 uint16_t SlowdownDelay = 0;

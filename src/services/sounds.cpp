@@ -1,8 +1,8 @@
-#include "shell/sounds.h"
+#include "services/sounds.h"
 
 #include <strings.h>
 
-#include "shell/frame_clock.h"
+#include "services/frame_clock.h"
 #include "sound/kit.h"
 
 SampleRecord* GameSamples[GameSampleCount];
