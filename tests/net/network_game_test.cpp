@@ -72,7 +72,8 @@ public:
         WriteConfig(folder);
         WriteText(folder + "/script.txt", Script(keys, folder));
         std::vector<std::string> command = {KELDORAN_HEADLESS, "--dir", folder, "--script", folder + "/script.txt",
-                                            "--trace", folder + "/trace.txt", "--max-seconds", "90"};
+                                            "--trace", folder + "/trace.txt", "--final-screenshot", folder + "/final.png",
+                                            "--max-seconds", "90"};
         command.insert(command.end(), arguments.begin(), arguments.end());
         pid_ = fork();
         if (pid_ == 0) {
@@ -133,7 +134,7 @@ protected:
 
     // What every machine must end with as the host did.
     void ExpectSameAsHost(const std::string& machine) {
-        for (const char* file : {"trace.txt", "17.png", "25.png", "29.png", "KELDORAN.HSC"}) {
+        for (const char* file : {"trace.txt", "17.png", "25.png", "29.png", "final.png", "KELDORAN.HSC"}) {
             std::vector<uint8_t> host = ReadBytes(Path("host/") + file);
             EXPECT_FALSE(host.empty()) << file;
             EXPECT_TRUE(ReadBytes(Path(machine + "/") + file) == host) << machine << " differs in " << file;
