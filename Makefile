@@ -12,6 +12,8 @@ PACKAGES := cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libn
             clang libfuzzer-14-dev libclang-rt-14-dev
 # The journal's window test drives the window and captures it.
 PACKAGES += xdotool imagemagick
+# Network play.
+PACKAGES += libenet-dev
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 ASAN_BUILD := build/asan

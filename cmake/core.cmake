@@ -13,9 +13,9 @@ add_library(keldoran_core OBJECT ${KELDORAN_CORE_SOURCES})
 add_library(keldoran_input OBJECT ${CMAKE_SOURCE_DIR}/src/input/keycodes.cpp)
 add_library(keldoran_mouse OBJECT ${CMAKE_SOURCE_DIR}/src/input/mouse.cpp)
 
-# Nothing outside src/platform may include SDL or curses.
+# Nothing outside src/platform may include SDL, curses or ENet.
 add_test(NAME no_device_headers_outside_platform
-  COMMAND sh -c "! grep -rlE '#include *[<\"](SDL|curses|ncurses)' src/shell src/services src/gameplay src/editor src/graphics src/input src/sound src/config src/setup tools"
+  COMMAND sh -c "! grep -rlE '#include *[<\"](SDL|curses|ncurses|enet/)' src/shell src/services src/gameplay src/editor src/graphics src/input src/sound src/config src/setup tools"
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 # Each module under src/ includes only the modules below it; the order of
 # layers is the table in tools/check-layers.sh.

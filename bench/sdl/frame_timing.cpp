@@ -12,7 +12,7 @@
 
 #include "graphics/pages.h"
 #include "platform/display.h"
-#include "shell/frame_clock.h"
+#include "services/frame_clock.h"
 #include "sound/timer.h"
 
 namespace {

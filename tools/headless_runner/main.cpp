@@ -1,6 +1,7 @@
 // keldoran-headless: runs the game on the headless backend with scripted
 // input, a virtual clock, a trace and screenshots.
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,14 +12,17 @@
 #include <limits.h>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/common/idle_services.h"
 #include "platform/common/journal.h"
 #include "platform/common/quit_request.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/script.h"
 #include "platform/lifecycle.h"
+#include "platform/net/net_play.h"
 #include "shell/game_main.h"
 
 namespace {
@@ -30,7 +34,10 @@ const char* const Usage =
     "                         [--wav FILE] [--max-seconds N] [--final-screenshot FILE.png]\n"
     "                         [--record FILE] [-- GAME ARGUMENTS]\n"
     "       keldoran-headless --replay FILE [--dir DIR] [--script FILE|-] [--trace FILE] [--wav FILE]\n"
-    "                         [--max-seconds N] [--final-screenshot FILE.png]\n";
+    "                         [--max-seconds N] [--final-screenshot FILE.png]\n"
+    "network play: GAME ARGUMENTS --host [PORT] or --join HOST[:PORT]; with --host,\n"
+    "  [--paced] keeps virtual time no faster than the wall clock and\n"
+    "  [--wait-joined N] starts the game once N machines have joined\n";
 
 struct Options {
     std::string directory;
@@ -43,6 +50,9 @@ struct Options {
     std::string finalScreenshot;
     double maxSeconds = 3600;
     std::vector<std::string> gameArguments;
+    NetPlayOptions net;
+    bool paced = false;
+    int waitJoined = 0;
 };
 
 [[noreturn]] void Fail(const std::string& message, bool showUsage = false) {
@@ -75,6 +85,10 @@ Options ParseOptions(int argc, char** argv) {
             std::fputs(Usage, stdout);
             std::exit(0);
         }
+        if (option == "--paced") {
+            options.paced = true;
+            continue;
+        }
         if (i + 1 >= argc) Fail("unknown option or missing value: " + option, true);
         std::string value = argv[++i];
         if (option == "--dir") options.directory = value;
@@ -91,10 +105,21 @@ Options ParseOptions(int argc, char** argv) {
             options.maxSeconds = std::strtod(value.c_str(), &end);
             if (value.empty() || *end != '\0' || !(options.maxSeconds > 0 && options.maxSeconds <= 1e7))
                 Fail("--max-seconds wants a number of seconds above 0, not " + value, true);
+        } else if (option == "--wait-joined") {
+            if (value.size() != 1 || value[0] < '1' || value[0] > '0' + MaxJoined)
+                Fail("--wait-joined wants a number of machines from 1 to " + std::to_string(MaxJoined) + ", not " + value, true);
+            options.waitJoined = value[0] - '0';
         } else {
             Fail("unknown option " + option, true);
         }
     }
+    std::string error;
+    if (!TakeNetPlayOptions(&options.gameArguments, &options.net, &error)) Fail(error, true);
+    bool joining = options.net.role == NetPlayOptions::Role::Join;
+    if (joining && (!options.record.empty() || !options.replay.empty()))
+        Fail("a joined machine replays the host's game: no --record or --replay", true);
+    if ((options.paced || options.waitJoined > 0) && options.net.role != NetPlayOptions::Role::Host)
+        Fail("--paced and --wait-joined are for a host (game arguments --host [PORT])", true);
     if (!options.replay.empty() && (!options.record.empty() || !options.gameArguments.empty()))
         Fail("--replay takes the game's arguments from the recording", true);
     return options;
@@ -135,6 +160,19 @@ void StartJournal(const char* startDirectory, const Options& options) {
         std::fprintf(stderr, "keldoran-headless: %s\n", error.c_str());
         std::exit(JournalFailedExitCode);
     }
+    // A host streams its journal whether or not it also keeps it in a file.
+    if (options.net.role == NetPlayOptions::Role::Host && options.record.empty()) {
+        JournalSetGameArguments(options.gameArguments);
+        JournalRecordTo("", &error);
+    }
+}
+
+// Sleeps in the idle steps while the virtual clock is ahead of the wall
+// clock, counted from the first step.
+void PaceToWallClock(void*) {
+    static const auto start = std::chrono::steady_clock::now();
+    auto virtualNow = start + std::chrono::microseconds(HeadlessNowMicroseconds());
+    if (virtualNow > std::chrono::steady_clock::now()) std::this_thread::sleep_until(virtualNow);
 }
 
 }  // namespace
@@ -173,6 +211,13 @@ int main(int argc, char** argv) {
     StartJournal(startDirectory, options);
 
     std::vector<std::string> arguments = options.replay.empty() ? options.gameArguments : JournalGameArguments();
+    std::string error;
+    if (!StartNetPlay(options.net, &arguments, &error)) {
+        std::fprintf(stderr, "keldoran-headless: %s\n", error.c_str());
+        return NetPlayFailedExitCode;
+    }
+    if (options.paced) AddIdleService(PaceToWallClock, nullptr);
+    WaitForJoinedMachines(options.waitJoined);
     std::vector<char*> gameArgv;
     static char programName[] = "keldoran";
     gameArgv.push_back(programName);

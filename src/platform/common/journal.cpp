@@ -189,6 +189,13 @@ bool JournalRecordTo(const std::string& path, std::string* error) {
     return true;
 }
 
+void JournalFlush() {
+    if (Mode != JournalMode::Record) return;
+    std::vector<uint8_t> bytes;
+    Encoder.Flush(&bytes);
+    Emit(bytes);
+}
+
 void JournalAddSink(JournalSink sink, void* context) {
     Sinks.emplace_back(sink, context);
     if (!Written.empty()) sink(Written.data(), Written.size(), context);

@@ -22,6 +22,11 @@ constexpr int JournalFailedExitCode = 3;
 // starts. False with *error when the file cannot be created.
 bool JournalRecordTo(const std::string& path, std::string* error);
 
+// Writes out at once what the journal holds back of a run of repeating
+// records (up to a quarter second of them), so that a live replay can show
+// every frame as soon as it is played here (network play, every frame).
+void JournalFlush();
+
 // Receives every byte written to the journal, from the header on (what was
 // written before the sink was added comes at once), in whole records, as
 // they are written.

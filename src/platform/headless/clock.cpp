@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/common/backend.h"
+#include "platform/common/idle_services.h"
 #include "platform/common/timer_schedule.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
@@ -24,6 +25,7 @@ uint64_t TimeLimit = UINT64_MAX;
 }  // namespace
 
 void VirtualStep(uint64_t delta) {
+    RunIdleServices();
     if (IdleHook != nullptr) IdleHook(VirtualNow);
     VirtualNow += delta;
     ServeTimer(VirtualNow);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/common/idle_services.h"
 #include "platform/common/journal.h"
 #include "platform/common/journal_io.h"
 #include "platform/common/key_queue.h"
@@ -36,6 +37,7 @@ void HeadlessReset() {
     ResetHeadlessTrace();
     ResetHeadlessConsole();
     KeyQueueClear();
+    ClearIdleServices();
     JournalStop();
     PlatformSetQuitHandler(nullptr);
     ExitScreenshot.clear();

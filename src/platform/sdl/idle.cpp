@@ -9,6 +9,7 @@
 
 #include "platform/common/backend.h"
 #include "platform/common/quit_request.h"
+#include "platform/common/idle_services.h"
 #include "platform/common/timer_schedule.h"
 #include "platform/sdl/internal.h"
 
@@ -41,6 +42,7 @@ bool Sleep(uint64_t wakeAt) {
 // Serves the window and sleeps until wakeAt at most; true when a window
 // event ended the sleep.
 bool ServeAndSleep(uint64_t wakeAt) {
+    RunIdleServices();
     uint64_t now = BackendMicroseconds();
     wakeAt = std::min({wakeAt, now + LongestSleepMicroseconds, ServeSdlEvents(now)});
     uint64_t presentAt = ServeDisplay(now, wakeAt);
