@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "platform/common/backend.h"
-#include "platform/common/quit_request.h"
 #include "platform/common/idle_services.h"
+#include "platform/common/quit_request.h"
 #include "platform/common/timer_schedule.h"
 #include "platform/sdl/internal.h"
 
