@@ -14,6 +14,8 @@ PACKAGES := cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libn
 PACKAGES += xdotool imagemagick
 # Network play.
 PACKAGES += libenet-dev
+# Pads and key repeat in the window: the X server's repeat rate, virtual pads.
+PACKAGES += x11-xserver-utils libx11-dev
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 ASAN_BUILD := build/asan
@@ -37,6 +39,7 @@ build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	@[ -e $(BUILD)/game/KELDORAN.CFG ] || printf $(DEFAULT_CFG) > $(BUILD)/game/KELDORAN.CFG
+	@[ -e $(BUILD)/game/KELDORAN.INI ] || cp data/KELDORAN.INI $(BUILD)/game/KELDORAN.INI
 
 run: build
 	cd $(BUILD)/game && ./keldoran

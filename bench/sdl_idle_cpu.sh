@@ -8,6 +8,8 @@
 # with every frame presented for 10 s (build/sdl_frame_timing), the mean and
 # the standard deviation of the frame-to-frame intervals. Goal: standard
 # deviation at most 1 ms (a frame is 40 ms).
+# Then the same for each renderer setting of KELDORAN.INI (auto, software,
+# accelerated) with a silent card; goal for auto: at most 0.05.
 # Usage: bench/sdl_idle_cpu.sh [BUILD-FOLDER]
 build=${1:-build}
 game="$build/game"
@@ -28,14 +30,7 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in 1 2 3 4 5 6 7 8 9 10; do
-  [ -s "$work/display" ] && break
-  sleep 0.5
-done
-[ -s "$work/display" ] || { echo "skipped: Xvfb did not start"; exit 0; }
-display=":$(cat "$work/display")"
+. "$(dirname "$0")/../tools/start-xvfb.sh"
 
 mkdir "$work/game"
 find "$game" -maxdepth 1 -type f -exec cp {} "$work/game/" \;
@@ -47,7 +42,7 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 # $1: the card's configuration bytes (printf form), $2: its name.
 measure() {
   printf "$1" > "$work/game/KELDORAN.CFG"
-  (cd "$work/game" && DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
+  (cd "$work/game" && DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=${render_driver-software} SDL_AUDIODRIVER=dummy \
     exec ./keldoran >/dev/null 2>&1) &
   pid=$!
   sleep "$intro_seconds"
@@ -78,4 +73,10 @@ if [ -x "$build/sdl_frame_timing" ]; then
 else
   echo "frame spread skipped: $build/sdl_frame_timing is not built"
 fi
+# An empty SDL_RENDER_DRIVER leaves the choice to the game's setting.
+render_driver=""
+for renderer in auto software accelerated; do
+  printf '[display]\nrenderer = %s\n' "$renderer" > "$work/game/KELDORAN.INI"
+  measure '\000\040\002\005\001\104\254\000\000' "renderer = $renderer, silent card"
+done
 exit $status

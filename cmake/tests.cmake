@@ -9,7 +9,7 @@ target_compile_definitions(keldoran_test_support PUBLIC
 
 file(GLOB KELDORAN_TEST_AREAS LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/*)
 foreach(area IN LISTS KELDORAN_TEST_AREAS)
-  if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/${area} OR area STREQUAL "support" OR area STREQUAL "setup" OR area STREQUAL "sound")
+  if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/${area} OR area STREQUAL "support" OR area STREQUAL "setup" OR area STREQUAL "sound" OR area STREQUAL "sdl")
     continue()
   endif()
   file(GLOB area_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${area}/*.cpp)
@@ -22,3 +22,12 @@ foreach(area IN LISTS KELDORAN_TEST_AREAS)
   add_dependencies(test_${area} keldoran-headless game)
   gtest_discover_tests(test_${area} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endforeach()
+
+# The SDL backend itself, under a virtual X server with silent audio.
+file(GLOB KELDORAN_SDL_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/sdl/*.cpp)
+add_executable(test_sdl ${KELDORAN_SDL_TESTS})
+target_link_libraries(test_sdl PRIVATE keldoran_platform_common keldoran_platform_sdl GTest::gtest_main Threads::Threads)
+add_test(NAME sdl_backend COMMAND test_sdl)
+# SDL and the X libraries keep allocations until the process ends.
+set_tests_properties(sdl_backend PROPERTIES TIMEOUT 120
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=x11;ASAN_OPTIONS=detect_leaks=0")

@@ -1,11 +1,13 @@
-// The keys of play: steering and fire keys of the four players.
+// The keys of play: steering and fire keys of the four players and the quit
+// key, as the settings give them (platform/key_table.h), read as key codes.
 #pragma once
 #include <cstdint>
 
-// Fire keys of players 1..4 (index 0 unused).
-extern const uint8_t FireKeys[5];
+constexpr uint8_t F1Key = 138;
 
-constexpr uint8_t EscKey = 27, F1Key = 138;
+// The fire key of player 1..4 and the quit key, as PlayKey gives them.
+uint8_t FireKey(int player);
+uint8_t QuitKey();
 
 // A character with a..z made upper case.
 inline uint8_t UpperCaseKey(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }

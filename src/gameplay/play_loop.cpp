@@ -13,6 +13,7 @@
 #include "graphics/pictures.h"
 #include "input/keycodes.h"
 #include "platform/idle.h"
+#include "platform/pads.h"
 #include "platform/trace.h"
 #include "services/frame_clock.h"
 #include "services/game_state.h"
@@ -89,7 +90,7 @@ uint8_t TakeKey(bool& skip) {
     skip = false;
     if (!KeyPressed()) return 0;
     uint8_t key = PlayKey(ReadKeyCode());
-    if (key == EscKey) {
+    if (key == QuitKey()) {
         if (ConfirmQuit()) GameOverFlag = true;
     } else if (key == F1Key && CheatMode) {
         if (++LevelNumber > LastLevel) {
@@ -260,5 +261,6 @@ void PlayGame() {
         }
         if (EndFrame()) break;
     }
+    PadsSetPlay(false);
     FadeOut();
 }

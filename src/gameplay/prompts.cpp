@@ -6,6 +6,7 @@
 #include "graphics/pages.h"
 #include "graphics/pictures.h"
 #include "input/keycodes.h"
+#include "platform/pads.h"
 #include "services/frame_clock.h"
 #include "services/game_state.h"
 #include "services/image_sets.h"
@@ -31,14 +32,16 @@ void ShowReadyPrompts() {
         PutImage(80, 90, 35, 9, PlayerLabelImage);
         PutImage(120, 90, 5, 9, PlayerNumberImages[k]);
         PutImage(130, 90, 107, 9, PlayerPromptImage);
-        while (UpperCaseKey(ReadKeyRaw()) != FireKeys[k]) {
+        while (PlayKey(ReadKeyCode()) != FireKey(k)) {
         }
         CopyPage(SavedScreenPage, 0);
     }
     ActivePage = 1;
+    PadsSetPlay(true);
 }
 
 bool ConfirmQuit() {
+    PadsSetPlay(false);
     CopyPage(0, SavedScreenPage);
     ActivePage = 0;
     PutImage(69, 95, 182, 9, ConfirmBannerImage);
@@ -47,6 +50,7 @@ bool ConfirmQuit() {
     while (key != 'Y' && key != 'N');
     CopyPage(SavedScreenPage, 0);
     ActivePage = 1;
+    PadsSetPlay(true);
     return key == 'Y';
 }
 

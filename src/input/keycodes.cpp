@@ -14,7 +14,11 @@ uint8_t ReadKeyRaw() {
 
 uint8_t ReadKeyCode() {
     uint8_t character = ReadKeyRaw();
-    return character != 0 ? character : KeyCodeForScanCode(LastScanCode);
+    return KeyCodeForKeystroke(character, LastScanCode);
+}
+
+uint8_t KeyCodeForKeystroke(uint8_t character, uint8_t scanCode) {
+    return character != 0 ? character : KeyCodeForScanCode(scanCode);
 }
 
 uint8_t KeyCodeForScanCode(uint8_t scanCode) {

@@ -14,5 +14,8 @@ uint8_t ReadKeyCode();
 // The key code of a keystroke without a character, by its scan code; 0 for
 // scan codes the table does not list.
 uint8_t KeyCodeForScanCode(uint8_t scanCode);
+// The key code of a keystroke: its character, or by its scan code when it
+// has none (what ReadKeyCode returns for it).
+uint8_t KeyCodeForKeystroke(uint8_t character, uint8_t scanCode);
 // Reads and discards every waiting keystroke.
 void DiscardKeys();

@@ -153,4 +153,62 @@ TEST_F(WholeGameTest, F1SkipsALevelOnlyInCheatMode) {
     }
 }
 
+// A pad button pressed and let go at once.
+std::string Tap(int pad, const char* button) {
+    return "pad " + std::to_string(pad) + " press " + button + "\npad " + std::to_string(pad) + " release " + button +
+           "\n";
+}
+
+// The first byte of the high-score names block: the length of the best name.
+std::string BestName(const std::vector<uint8_t>& table) {
+    return table.size() < 256 ? "" : std::string(table.begin() + 1, table.begin() + 1 + table[0]);
+}
+
+TEST_F(WholeGameTest, PadsAloneGoFromTheMenuThroughAGameAndBack) {
+    WriteEpisode(Path("level1.dat"), {LevelMap{{"", "", "", "", "....b.G", "", "", "", "", "..........h"}, 60}});
+    std::string script = "pad 1 connect Pad\npad 2 connect Pad\nwait 2\n" + Tap(1, "leftshoulder") + "wait 6\n" +
+                         Tap(2, "back") + Tap(2, "back") + Tap(2, "back") + "wait 1\n" + Tap(1, "start") + "wait 1\n" +
+                         Tap(1, "dpup") + "wait 2\n" + Tap(1, "a") + Tap(2, "a") + "wait 0.5\n" +
+                         Tap(1, "dpright") + "wait 15\n" + Tap(1, "b") + "wait 2\n" + Tap(1, "a") + Tap(1, "b") +
+                         "wait 5\nscreenshot " + Path("menu.png") + "\nkey x\n";
+    GameRun run = RunGame(folder, script);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(FindTrace(run, "LevelStart", "episode=1 level=1 loaded=1"), "");
+    EXPECT_NE(FindTrace(run, "PlaySample", "voice=1 file=M7.AFS"), "");
+    std::vector<uint8_t> table = ReadBytes(Path("KELDORAN.HSC"));
+    EXPECT_EQ(BestName(table), "Q");  // player 1's fire key, then Enter
+    ASSERT_EQ(table.size(), 2580u);
+    EXPECT_EQ(table[2560], 200);
+    EXPECT_EQ(TraceLines(run, "LevelStart").size(), 2u);
+}
+
+TEST_F(WholeGameTest, PadAnswersTheQuitQuestion) {
+    WriteEpisode(Path("level1.dat"), {WalledLevel(100)});
+    std::string script = "pad 1 connect Pad\n" + IntoEpisode('1') + Tap(1, "start") + "wait 0.5\n" + Tap(1, "x") +
+                         "wait 2\n" + Tap(1, "start") + "wait 0.5\n" + Tap(1, "y") + "wait 12\nkey Space\nwait 3\nkey x\n";
+    GameRun run = RunGame(folder, script);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(FindTrace(run, "DrawText", "TIMES UP"), "");
+    std::string gameOver = FindTrace(run, "DrawText", "text=Press a key");
+    ASSERT_NE(gameOver, "");
+    EXPECT_GT(TraceSeconds(gameOver), 14);
+    EXPECT_LT(TraceSeconds(gameOver), 30);
+}
+
+TEST_F(WholeGameTest, KeysOfPlayComeFromTheSettingsFile) {
+    WriteText(Path("keldoran.ini"), "[player 1]\nfire = Tab\nright = Right\n[player 3]\nright = d\n[display]\nscale = 20\n");
+    WriteEpisode(Path("level1.dat"), {LevelMap{{"", "", "", "", "....b.G", "", "", "", "", "..........h"}, 60}});
+    std::string script = "wait 2\nkey Esc\nwait 6\nkey s\nwait 1\nkey 1\nwait 2\nkey q\nkey Tab\nkey o\nwait 0.5\n"
+                         "key Right\nwait 15\nkey Space\nwait 2\ntype ace\nkey Enter\nwait 5\nkey x\n";
+    GameRun run = RunGame(folder, script);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.output.find("keldoran.ini line 7: scale wants a number from 0 to 8, not '20'; the default is used"),
+              std::string::npos)
+        << run.output;
+    std::vector<uint8_t> table = ReadBytes(Path("KELDORAN.HSC"));
+    EXPECT_EQ(BestName(table), "ACE");
+    ASSERT_EQ(table.size(), 2580u);
+    EXPECT_EQ(table[2560], 200);
+}
+
 }  // namespace

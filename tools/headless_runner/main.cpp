@@ -19,6 +19,7 @@
 #include "platform/common/idle_services.h"
 #include "platform/common/journal.h"
 #include "platform/common/quit_request.h"
+#include "platform/common/settings.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/script.h"
 #include "platform/lifecycle.h"
@@ -200,6 +201,7 @@ int main(int argc, char** argv) {
         Fail("cannot enter " + options.directory + ": " + std::strerror(errno));
 
     HeadlessReset();
+    LoadSettingsFile();
     HeadlessSetTimeOfDay(options.timeOfDay);
     HeadlessSetTimeLimit(static_cast<uint64_t>(std::llround(options.maxSeconds * 1e6)));
     if (!options.trace.empty()) HeadlessSetTracePath(OutputPath(startDirectory, options.trace, "trace").c_str());

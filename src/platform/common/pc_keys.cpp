@@ -147,26 +147,32 @@ bool KeystrokeForKey(PcKey key, const KeyModifiers& modifiers, Keystroke* out) {
     return true;
 }
 
-bool KeystrokeForName(const std::string& text, Keystroke* out, std::string* error) {
+bool PcKeyForName(const std::string& text, PcKey* key, KeyModifiers* modifiers, std::string* error) {
     std::string rest = text;
-    KeyModifiers modifiers;
+    KeyModifiers found;
     for (bool more = true; more;) {
         more = false;
-        if (TakePrefix(&rest, "Shift+")) more = modifiers.shift = true;
-        if (TakePrefix(&rest, "Ctrl+")) more = modifiers.ctrl = true;
-        if (TakePrefix(&rest, "Alt+")) more = modifiers.alt = true;
+        if (TakePrefix(&rest, "Shift+")) more = found.shift = true;
+        if (TakePrefix(&rest, "Ctrl+")) more = found.ctrl = true;
+        if (TakePrefix(&rest, "Alt+")) more = found.alt = true;
     }
-    PcKey key;
     bool shift = false;
-    bool found = rest.size() == 1 ? KeyForCharacter(rest[0], &key, &shift) : KeyForName(rest, &key);
-    if (!found) {
+    if (!(rest.size() == 1 ? KeyForCharacter(rest[0], key, &shift) : KeyForName(rest, key))) {
         *error = "unknown key '" + rest + "'";
         return false;
     }
-    modifiers.shift = modifiers.shift || shift;
-    if (!KeystrokeForKey(key, modifiers, out)) {
+    found.shift = found.shift || shift;
+    Keystroke unused;
+    if (!KeystrokeForKey(*key, found, &unused)) {
         *error = "'" + text + "' gives no keystroke on a PC keyboard";
         return false;
     }
+    *modifiers = found;
     return true;
+}
+
+bool KeystrokeForName(const std::string& text, Keystroke* out, std::string* error) {
+    PcKey key;
+    KeyModifiers modifiers;
+    return PcKeyForName(text, &key, &modifiers, error) && KeystrokeForKey(key, modifiers, out);
 }

@@ -43,3 +43,7 @@ bool KeystrokeForKey(PcKey key, const KeyModifiers& modifiers, Keystroke* out);
 // case does not matter), after optional Shift+, Ctrl+ and Alt+ prefixes.
 // Num Lock is on and Caps Lock off. On failure *error says why.
 bool KeystrokeForName(const std::string& text, Keystroke* out, std::string* error);
+
+// The same names as the key pressed with its modifiers, for holding a key
+// (typematic repeat, pads); false when the combination gives no keystroke.
+bool PcKeyForName(const std::string& text, PcKey* key, KeyModifiers* modifiers, std::string* error);

@@ -1,11 +1,13 @@
 // The virtual clock: it moves only in idle steps, and everything that falls
-// due in virtual time (timer ticks, script commands, audio) happens there.
+// due in virtual time (timer ticks, script commands, key repeats, audio)
+// happens there.
 #include <cstdint>
 
 #include "platform/clock.h"
 #include "platform/common/backend.h"
 #include "platform/common/idle_services.h"
 #include "platform/common/timer_schedule.h"
+#include "platform/common/typematic.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
 #include "platform/idle.h"
@@ -28,6 +30,7 @@ void VirtualStep(uint64_t delta) {
     RunIdleServices();
     if (IdleHook != nullptr) IdleHook(VirtualNow);
     VirtualNow += delta;
+    TypematicStep(VirtualNow / 1000);
     ServeTimer(VirtualNow);
     if (VirtualNow >= NextAudioChunkAt) RenderDueAudio();
     if (VirtualNow > TimeLimit) {

@@ -8,8 +8,9 @@
 #include "platform/keyboard.h"
 
 // Back to the start state: virtual time 0, time of day 12:00:00.00, empty key
-// queue, mouse at (320, 100) with no button, screen and DAC all 0, no timer,
-// audio closed, no hooks, no trace.
+// queue, no key held and the default key repeat, mouse at (320, 100) with no
+// button, screen and DAC all 0, no timer, audio closed, no hooks, no trace,
+// no pads, the default settings.
 void HeadlessReset();
 
 void HeadlessSetTimeOfDay(uint32_t hundredthsSinceMidnight);

@@ -7,7 +7,10 @@
 #include "platform/common/journal.h"
 #include "platform/common/journal_io.h"
 #include "platform/common/key_queue.h"
+#include "platform/common/pad_input.h"
 #include "platform/common/quit_request.h"
+#include "platform/common/settings.h"
+#include "platform/common/typematic.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
 #include "platform/lifecycle.h"
@@ -39,6 +42,9 @@ void HeadlessReset() {
     KeyQueueClear();
     ClearIdleServices();
     JournalStop();
-    PlatformSetQuitHandler(nullptr);
     ExitScreenshot.clear();
+    TypematicReset();
+    PadsReset();
+    UseSettings(DefaultSettings());
+    PlatformSetQuitHandler(nullptr);
 }

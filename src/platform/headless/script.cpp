@@ -7,8 +7,10 @@
 #include <sstream>
 #include <strings.h>
 
+#include "platform/common/pad_input.h"
 #include "platform/common/pc_keys.h"
 #include "platform/common/pointer.h"
+#include "platform/common/typematic.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -57,6 +59,55 @@ std::vector<std::string> Words(const std::string& text) {
     return words;
 }
 
+// The one key name after a key command; returns the error text. The key
+// itself may be "#"; a comment can follow it.
+std::string KeyName(const std::string& command, const std::string& rest, std::string* name) {
+    std::istringstream stream(rest);
+    std::string comment;
+    stream >> *name >> comment;
+    if (name->empty()) return command + " needs a key name";
+    if (!comment.empty() && comment[0] != '#') return command + " takes one key; use type for text";
+    return "";
+}
+
+std::string ParsePad(const std::string& rest, std::vector<ScriptCommand>* out) {
+    const std::string usage = "pad needs N (1..8) and connect NAME, disconnect, press BUTTON, release BUTTON or axis AXIS VALUE";
+    std::istringstream stream(rest);
+    std::string number, verb;
+    stream >> number >> verb;
+    ScriptCommand command;
+    char* end = nullptr;
+    long pad = std::strtol(number.c_str(), &end, 10);
+    if (number.empty() || *end != '\0' || pad < 1 || pad > 8) return usage;
+    command.pad = static_cast<int>(pad);
+    std::vector<std::string> words = Words(stream.eof() ? "" : rest.substr(static_cast<size_t>(stream.tellg())));
+    if (strcasecmp(verb.c_str(), "connect") == 0) {
+        command.action = ScriptAction::PadConnect;
+        std::string name;
+        for (const std::string& word : words) name += (name.empty() ? "" : " ") + word;
+        if (name.empty()) return "pad connect needs the pad's name";
+        command.path = name;
+    } else if (strcasecmp(verb.c_str(), "disconnect") == 0 && words.empty()) {
+        command.action = ScriptAction::PadDisconnect;
+    } else if ((strcasecmp(verb.c_str(), "press") == 0 || strcasecmp(verb.c_str(), "release") == 0) && words.size() == 1) {
+        command.action = strcasecmp(verb.c_str(), "press") == 0 ? ScriptAction::PadPress : ScriptAction::PadRelease;
+        PadButton button;
+        if (!PadButtonForName(words[0], &button)) return "unknown pad button '" + words[0] + "'";
+        command.padInput = button;
+    } else if (strcasecmp(verb.c_str(), "axis") == 0 && words.size() == 2) {
+        command.action = ScriptAction::PadAxis;
+        PadAxis axis;
+        if (!PadAxisForName(words[0], &axis)) return "unknown pad axis '" + words[0] + "'";
+        command.padInput = axis;
+        command.value = std::strtod(words[1].c_str(), &end);
+        if (*end != '\0' || !(command.value >= -1 && command.value <= 1)) return "pad axis wants a value from -1 to 1";
+    } else {
+        return usage;
+    }
+    out->push_back(command);
+    return "";
+}
+
 // Parses one line (without its line end) into commands; returns the error text.
 std::string ParseLine(const std::string& line, const std::string& baseDirectory, std::vector<ScriptCommand>* out) {
     size_t start = line.find_first_not_of(" \t");
@@ -77,16 +128,16 @@ std::string ParseLine(const std::string& line, const std::string& baseDirectory,
     }
     std::vector<std::string> words = Words(rest);
     if (strcasecmp(command.c_str(), "key") == 0) {
-        // The key itself may be "#"; a comment can follow it.
-        std::istringstream stream(rest);
-        std::string name, comment;
-        stream >> name >> comment;
-        if (name.empty()) return "key needs a key name";
-        if (!comment.empty() && comment[0] != '#') return "key takes one key; use type for text";
         ScriptCommand key = Command(ScriptAction::Key);
-        std::string error;
-        if (!KeystrokeForName(name, &key.key, &error)) return error;
+        std::string name, error = KeyName(command, rest, &name);
+        if (!error.empty() || !KeystrokeForName(name, &key.key, &error)) return error;
         out->push_back(key);
+    } else if (strcasecmp(command.c_str(), "keydown") == 0 || strcasecmp(command.c_str(), "keyup") == 0) {
+        bool down = strcasecmp(command.c_str(), "keydown") == 0;
+        ScriptCommand change = Command(down ? ScriptAction::KeyDown : ScriptAction::KeyUp);
+        std::string name, error = KeyName(command, rest, &name);
+        if (!error.empty() || !PcKeyForName(name, &change.heldKey, &change.modifiers, &error)) return error;
+        out->push_back(change);
     } else if (strcasecmp(command.c_str(), "wait") == 0) {
         ScriptCommand wait = Command(ScriptAction::Wait);
         if (words.size() != 1 || !ParseSeconds(words[0], &wait.microseconds))
@@ -112,6 +163,8 @@ std::string ParseLine(const std::string& line, const std::string& baseDirectory,
             Command(strcasecmp(command.c_str(), "press") == 0 ? ScriptAction::Press : ScriptAction::Release);
         if (words.size() != 1 || !ParseButton(words[0], &change.buttons)) return command + " needs left or right";
         out->push_back(change);
+    } else if (strcasecmp(command.c_str(), "pad") == 0) {
+        return ParsePad(rest, out);
     } else if (strcasecmp(command.c_str(), "screenshot") == 0) {
         if (words.size() != 1) return "screenshot needs one file name";
         ScriptCommand shot = Command(ScriptAction::Screenshot);
@@ -126,9 +179,20 @@ std::string ParseLine(const std::string& line, const std::string& baseDirectory,
 void Execute(const ScriptCommand& command) {
     // The device's own state: the game's readings are journaled, the script's are not.
     uint8_t buttons = DevicePointer.position.buttons;
+    uint64_t now = HeadlessNowMicroseconds() / 1000;
     switch (command.action) {
     case ScriptAction::Wait: NextDueAt += command.microseconds; break;
     case ScriptAction::Key: HeadlessPushKey(command.key); break;
+    case ScriptAction::KeyDown: TypematicKeyDown(command.heldKey, command.modifiers, now); break;
+    case ScriptAction::KeyUp: TypematicKeyUp(command.heldKey, now); break;
+    // Headless pads of one name are identical pads.
+    case ScriptAction::PadConnect: PadConnected(command.pad, command.path, "headless:" + command.path); break;
+    case ScriptAction::PadDisconnect: PadDisconnected(command.pad, now); break;
+    case ScriptAction::PadPress:
+    case ScriptAction::PadRelease:
+        PadButtonChanged(command.pad, PadButton(command.padInput), command.action == ScriptAction::PadPress, now);
+        break;
+    case ScriptAction::PadAxis: PadAxisMoved(command.pad, PadAxis(command.padInput), command.value, now); break;
     case ScriptAction::Mouse: HeadlessSetMouse(command.x, command.y); break;
     case ScriptAction::Press: HeadlessSetButtons(buttons | command.buttons); break;
     case ScriptAction::Release: HeadlessSetButtons(buttons & ~command.buttons); break;

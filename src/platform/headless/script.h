@@ -4,7 +4,14 @@
 //   wait S            let S seconds pass (decimals allowed)
 //   key K             one keystroke: a printable character or a key name,
 //                     with optional Shift+, Ctrl+, Alt+ (see platform/common/pc_keys.h)
+//   keydown K         holds key K (named as for "key") down: one keystroke,
+//                     then the typematic repeat of platform/common/typematic.h
+//   keyup K           lets go of it
 //   type TEXT         one keystroke for each character of the rest of the line
+//   pad N connect NAME    pad N (1..8) plugged in (NAME: the rest of the line)
+//   pad N disconnect      and unplugged
+//   pad N press B, pad N release B    button B by SDL's name (a, start, dpup, ...)
+//   pad N axis A V        axis A (leftx, lefty, ...) to V, -1..1
 //   mouse X Y         pointer to driver coordinates (0..639, 0..199)
 //   press left|right  and  release left|right
 //   click X Y [left|right]   move, press, 0.1 s, release
@@ -17,17 +24,26 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/pc_keys.h"
 #include "platform/keyboard.h"
 
-enum class ScriptAction : uint8_t { Wait, Key, Mouse, Press, Release, Screenshot };
+enum class ScriptAction : uint8_t {
+    Wait, Key, KeyDown, KeyUp, Mouse, Press, Release, Screenshot,
+    PadConnect, PadDisconnect, PadPress, PadRelease, PadAxis
+};
 
 struct ScriptCommand {
     ScriptAction action = ScriptAction::Wait;
     uint64_t microseconds = 0;  // Wait
     Keystroke key{};            // Key
+    PcKey heldKey = KeyEsc;     // KeyDown, KeyUp
+    KeyModifiers modifiers;     // KeyDown
     uint16_t x = 0, y = 0;      // Mouse
     uint8_t buttons = 0;        // Press, Release: the button bit
-    std::string path;           // Screenshot
+    std::string path;           // Screenshot; PadConnect: the pad's name
+    int pad = 0;                // Pad*: 1..8
+    uint8_t padInput = 0;       // PadPress, PadRelease: PadButton; PadAxis: PadAxis
+    double value = 0;           // PadAxis
 };
 
 // Parses a whole script; relative screenshot paths are taken from baseDirectory.

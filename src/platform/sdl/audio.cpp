@@ -1,5 +1,6 @@
 // Audio output through an SDL device: S16 stereo, pulled by SDL's thread.
 #include "platform/audio.h"
+#include "platform/common/settings.h"
 #include "platform/sdl/internal.h"
 
 namespace {
@@ -9,13 +10,6 @@ AudioFillRoutine Fill = nullptr;
 
 void Callback(void*, Uint8* stream, int bytes) { Fill(reinterpret_cast<int16_t*>(stream), bytes / 4); }
 
-// A buffer of about 20 ms: short enough for effects to follow the game at once.
-Uint16 BufferFrames(int rate) {
-    Uint16 frames = 256;
-    while (frames < 4096 && frames < rate / 50) frames = static_cast<Uint16>(frames * 2);
-    return frames;
-}
-
 }  // namespace
 
 bool BackendAudioOpen(int requestedRate, AudioFillRoutine fill, int* actualRate) {
@@ -24,7 +18,9 @@ bool BackendAudioOpen(int requestedRate, AudioFillRoutine fill, int* actualRate)
     want.freq = requestedRate;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
-    want.samples = BufferFrames(requestedRate);
+    // Short, so that effects follow the game at once; bench/mixer_cost shows
+    // the default leaves the mixer a wide margin.
+    want.samples = static_cast<Uint16>(CurrentSettings().audioBufferFrames);
     want.callback = Callback;
     Fill = fill;
     Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);

@@ -1,8 +1,11 @@
 // The display as a window: page 0 through the DAC, with the pointer drawn
-// over it, scaled to 4:3 with square-edged pixels and letterboxed.
+// over it, scaled to 4:3 with square-edged pixels and letterboxed, as the
+// display settings of KELDORAN.INI say.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/common/screen.h"
+#include "platform/common/settings.h"
 #include "platform/display.h"
 #include "platform/sdl/internal.h"
 
@@ -51,6 +54,7 @@ void Present() {
 // at most 640 x 480: a larger window is the player's choice (resize or
 // Alt+Enter), since every present of a software renderer scales to its size.
 int StartScale() {
+    if (CurrentSettings().windowScale > 0) return CurrentSettings().windowScale;
     SDL_DisplayMode mode;
     int scale = MaxStartScale;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
@@ -58,12 +62,63 @@ int StartScale() {
     return scale;
 }
 
+// Whether the renderer draws in software although it is not SDL's software
+// renderer: OpenGL on a software rasteriser, as under Xvfb, costs more than
+// SDL's own software renderer for the same picture.
+bool DrawsInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    if (std::strncmp(info.name, "opengl", 6) != 0 || SDL_GL_GetCurrentContext() == nullptr) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned GlRenderer = 0x1F01;
+    const char* name = glGetString != nullptr ? reinterpret_cast<const char*>(glGetString(GlRenderer)) : nullptr;
+    if (name == nullptr) return false;
+    for (const char* rasteriser : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (std::strstr(name, rasteriser) != nullptr) return true;
+    return false;
+}
+
+SDL_Window* CreateWindow() {
+    const Settings& settings = CurrentSettings();
+    int scale = StartScale();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (settings.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    return SDL_CreateWindow("Keldoran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale, 240 * scale, flags);
+}
+
+// The renderer that the settings ask for. "auto" tries the accelerated one
+// and falls back to software when that draws in software anyway, on a new
+// window since the old one was made for OpenGL.
+SDL_Renderer* CreateRenderer() {
+    const Settings& settings = CurrentSettings();
+    Uint32 vsync = settings.verticalSync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (settings.renderer == RendererChoice::Software) return SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE | vsync);
+    SDL_Renderer* renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (settings.renderer == RendererChoice::Accelerated || (renderer != nullptr && !DrawsInSoftware(renderer)))
+        return renderer != nullptr ? renderer : SDL_CreateRenderer(Window, -1, vsync);
+    if (renderer != nullptr) {
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(Window);
+        Window = CreateWindow();
+        if (Window == nullptr) return nullptr;
+    }
+    return SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE | vsync);
+}
+
 }  // namespace
 
 SDL_Rect LetterboxRect(int width, int height) {
     SDL_Rect area{0, 0, width, height};
-    if (width * 3 > height * 4) area.w = height * 4 / 3;
-    else area.h = width * 3 / 4;
+    int whole = std::min(width / 320, height / 240);
+    if (CurrentSettings().wholeNumberScaling && whole >= 1) {
+        area.w = 320 * whole;
+        area.h = 240 * whole;
+    } else if (width * 3 > height * 4) {
+        area.w = height * 4 / 3;
+    } else {
+        area.h = width * 3 / 4;
+    }
     area.x = (width - area.w) / 2;
     area.y = (height - area.h) / 2;
     return area;
@@ -76,10 +131,8 @@ bool BackendDisplayOpen() {
     // With the software renderer, draw into the window directly rather than
     // through an OpenGL texture of the window's size.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    int scale = StartScale();
-    Window = SDL_CreateWindow("Keldoran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale, 240 * scale,
-                              SDL_WINDOW_RESIZABLE);
-    if (Window != nullptr) Renderer = SDL_CreateRenderer(Window, -1, 0);
+    Window = CreateWindow();
+    if (Window != nullptr) Renderer = CreateRenderer();
     if (Renderer != nullptr)
         Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
                                     ScreenHeight);
@@ -90,12 +143,14 @@ bool BackendDisplayOpen() {
     }
     SDL_SetWindowMinimumSize(Window, 320, 240);
     SDL_ShowCursor(SDL_DISABLE);
+    StartSdlPads();
     MustPresent = true;
     Present();
     return true;
 }
 
 void DisplayClose() {
+    StopSdlPads();
     if (Texture != nullptr) SDL_DestroyTexture(Texture);
     if (Renderer != nullptr) SDL_DestroyRenderer(Renderer);
     if (Window != nullptr) {

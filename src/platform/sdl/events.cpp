@@ -1,4 +1,4 @@
-// The window's events: keys, the mouse, closing, resizing.
+// The window's events: keys, the mouse, pads, closing, resizing.
 #include <algorithm>
 
 #include "platform/common/journal.h"
@@ -81,9 +81,13 @@ void HandleEvent(const SDL_Event& event, uint64_t now) {
     switch (event.type) {
     case SDL_QUIT: RequestQuit(); break;
     case SDL_KEYDOWN:
-        if (IsAltEnter(event.key.keysym)) ToggleFullscreen();
-        else QueueSdlKey(event.key.keysym);
+        if (IsAltEnter(event.key.keysym)) {
+            if (!event.key.repeat) ToggleFullscreen();
+        } else {
+            ServeSdlKey(event.key, now);
+        }
         break;
+    case SDL_KEYUP: ServeSdlKey(event.key, now); break;
     case SDL_MOUSEMOTION:
         if (ownMouse) MovePointer(event.motion.x, event.motion.y);
         break;
@@ -101,7 +105,7 @@ void HandleEvent(const SDL_Event& event, uint64_t now) {
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             ForcePresent();
         break;
-    default: break;
+    default: ServeSdlPadEvent(event, now); break;
     }
 }
 

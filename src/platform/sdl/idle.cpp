@@ -11,6 +11,7 @@
 #include "platform/common/idle_services.h"
 #include "platform/common/quit_request.h"
 #include "platform/common/timer_schedule.h"
+#include "platform/common/typematic.h"
 #include "platform/sdl/internal.h"
 
 namespace {
@@ -44,7 +45,11 @@ bool Sleep(uint64_t wakeAt) {
 bool ServeAndSleep(uint64_t wakeAt) {
     RunIdleServices();
     uint64_t now = BackendMicroseconds();
-    wakeAt = std::min({wakeAt, now + LongestSleepMicroseconds, ServeSdlEvents(now)});
+    uint64_t buttonsDue = ServeSdlEvents(now);
+    TypematicStep(now / 1000);
+    uint64_t repeatDue = TypematicNextDueMilliseconds();
+    uint64_t repeatAt = repeatDue < UINT64_MAX / 1000 ? repeatDue * 1000 : UINT64_MAX;
+    wakeAt = std::min({wakeAt, now + LongestSleepMicroseconds, buttonsDue, repeatAt});
     uint64_t presentAt = ServeDisplay(now, wakeAt);
     return Sleep(wakeAt - presentAt < PresentGuardMicroseconds ? wakeAt : presentAt);
 }

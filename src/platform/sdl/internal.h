@@ -27,4 +27,11 @@ bool DisplayIsOpen();
 SDL_Rect LetterboxRect(int width, int height);
 SDL_Window* DisplayWindow();
 
-void QueueSdlKey(const SDL_Keysym& key);  // keyboard.cpp
+// keyboard.cpp: a key press or release at BackendMicroseconds time now.
+void ServeSdlKey(const SDL_KeyboardEvent& event, uint64_t now);
+
+// Pads (pads.cpp), started and stopped with the display. ServeSdlPadEvent
+// hands a pad event to platform/common/pad_input; false for other events.
+void StartSdlPads();
+void StopSdlPads();
+bool ServeSdlPadEvent(const SDL_Event& event, uint64_t now);

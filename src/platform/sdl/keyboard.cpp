@@ -1,7 +1,10 @@
 // SDL key events become BIOS keystrokes by the key's position on a US
-// keyboard; the system's key repeat sends further key-down events.
+// keyboard. The system's repeat events are ignored: the typematic repeat of
+// platform/common makes the PC's instead.
 #include "platform/common/key_queue.h"
 #include "platform/common/pc_keys.h"
+#include "platform/common/typematic.h"
+#include "platform/keyboard.h"
 #include "platform/sdl/internal.h"
 
 namespace {
@@ -44,17 +47,22 @@ constexpr ScancodeKey Keys[] = {
 
 }  // namespace
 
-void QueueSdlKey(const SDL_Keysym& sym) {
+void ServeSdlKey(const SDL_KeyboardEvent& event, uint64_t now) {
+    if (event.repeat) return;
     for (const ScancodeKey& entry : Keys) {
-        if (entry.scancode != sym.scancode) continue;
+        if (entry.scancode != event.keysym.scancode) continue;
+        if (event.type == SDL_KEYUP) {
+            TypematicKeyUp(entry.key, now / 1000);
+            return;
+        }
+        Uint16 mod = event.keysym.mod;
         KeyModifiers modifiers;
-        modifiers.shift = sym.mod & KMOD_SHIFT;
-        modifiers.ctrl = sym.mod & KMOD_CTRL;
-        modifiers.alt = sym.mod & KMOD_ALT;
-        modifiers.capsLock = sym.mod & KMOD_CAPS;
-        modifiers.numLock = sym.mod & KMOD_NUM;
-        Keystroke key;
-        if (KeystrokeForKey(entry.key, modifiers, &key)) KeyQueuePush(key);
+        modifiers.shift = mod & KMOD_SHIFT;
+        modifiers.ctrl = mod & KMOD_CTRL;
+        modifiers.alt = mod & KMOD_ALT;
+        modifiers.capsLock = mod & KMOD_CAPS;
+        modifiers.numLock = mod & KMOD_NUM;
+        TypematicKeyDown(entry.key, modifiers, now / 1000);
         return;
     }
 }

@@ -8,6 +8,7 @@
 
 #include "platform/common/journal.h"
 #include "platform/common/quit_request.h"
+#include "platform/common/settings.h"
 #include "platform/lifecycle.h"
 #include "platform/net/net_play.h"
 #include "shell/game_main.h"
@@ -71,6 +72,7 @@ void StartNetwork(const NetPlayOptions& options, bool recording, std::vector<std
 
 int main(int argc, char** argv) {
     InstallQuitSignals();
+    LoadSettingsFile();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     NetPlayOptions network = TakeNetwork(&arguments);
     bool recording = !arguments.empty() && arguments[0] == "--record";

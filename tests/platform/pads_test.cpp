@@ -1,0 +1,99 @@
+// Game pads on the headless backend: which player a pad gets, and the keys
+// its buttons and stick press in play and outside it.
+#include <gtest/gtest.h>
+
+#include "platform/common/pad_input.h"
+#include "platform/common/settings.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/script.h"
+#include "platform/keyboard.h"
+#include "platform/pads.h"
+
+namespace {
+
+void RunScript(const std::string& script, uint64_t milliseconds) {
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(ParseScript(script, "", &commands, &error)) << error;
+    StartScript(commands);
+    HeadlessAdvance(milliseconds * 1000);
+}
+
+std::string ReadKeys() {
+    std::string keys;
+    while (KeyboardHasKey()) keys += char(KeyboardRead().character);
+    return keys;
+}
+
+TEST(Pads, PlayersByOrderOfConnectingPinsAndReturn) {
+    const struct {
+        const char* what;
+        const char* pin3;  // pinned to player 3
+        const char* script;
+        int players[8];    // of pads 1..8 at the end
+    } cases[] = {
+        {"in the order they connect", "", "pad 2 connect A\npad 1 connect B\npad 3 connect C\n", {2, 1, 3}},
+        {"a fifth pad gets no player", "",
+         "pad 1 connect A\npad 2 connect B\npad 3 connect C\npad 4 connect D\npad 5 connect E\n", {1, 2, 3, 4, 0}},
+        {"a new pad takes a place never used before one that is remembered", "",
+         "pad 1 connect A\npad 2 connect B\npad 1 disconnect\npad 3 connect C\npad 1 connect A\n", {1, 2, 3}},
+        {"a pad that comes back gets its player back", "",
+         "pad 1 connect A\npad 2 connect B\npad 2 disconnect\npad 1 disconnect\npad 4 connect B\npad 5 connect A\n",
+         {0, 0, 0, 2, 1}},
+        {"identical pads: the first free place of that kind", "",
+         "pad 1 connect X\npad 2 connect X\npad 3 connect Y\npad 1 disconnect\npad 2 disconnect\npad 4 connect X\n",
+         {0, 0, 3, 1}},
+        {"all places used: the first free one", "",
+         "pad 1 connect A\npad 2 connect B\npad 3 connect C\npad 4 connect D\npad 2 disconnect\npad 5 connect E\n",
+         {1, 0, 3, 4, 2}},
+        {"a pinned place waits for its pad", "Pinned",
+         "pad 1 connect A\npad 2 connect B\npad 3 connect C\npad 4 connect Pinned\npad 5 connect D\n", {1, 2, 4, 3, 0}},
+        {"a pin by GUID", "headless:Pinned", "pad 1 connect A\npad 2 connect Pinned\n", {1, 3}},
+    };
+    for (const auto& c : cases) {
+        HeadlessReset();
+        Settings settings = DefaultSettings();
+        settings.padPins[2] = c.pin3;
+        UseSettings(settings);
+        RunScript(c.script, 10);
+        for (int pad = 1; pad <= 8; ++pad) EXPECT_EQ(PadPlayer(pad), c.players[pad - 1]) << c.what << ", pad " << pad;
+    }
+    HeadlessReset();
+}
+
+TEST(Pads, ButtonsAndStickPressThePlayersKeys) {
+    const struct {
+        const char* what;
+        bool playing;
+        const char* script;  // pad 1 is player 1's, pad 2 player 2's
+        uint64_t milliseconds;
+        const char* keys;
+    } cases[] = {
+        {"d-pad and a face button in play", true, "pad 1 press dpup\npad 1 release dpup\npad 2 press x\n", 10, "wo"},
+        {"a held d-pad repeats as a held key", true, "pad 1 press dpright\nwait 0.6\npad 1 release dpright\nwait 1\n",
+         2000, "ddd"},
+        {"the stick beyond the dead zone", true,
+         "pad 2 axis lefty -0.3\npad 2 axis leftx 0.9\npad 2 axis leftx 0.2\npad 2 axis lefty 0.6\n", 10, "';"},
+        {"stick and d-pad the same direction: one key, held until both let go", true,
+         "pad 1 press dpleft\npad 1 axis leftx -1\npad 1 release dpleft\nwait 0.55\npad 1 axis leftx 0\nwait 1\n", 2000,
+         "aa"},
+        {"start asks to quit in play", true, "pad 1 press start\n", 10, "\x1b"},
+        {"outside play: start, players, episode, fire, yes and no, Enter", false,
+         "pad 1 press start\npad 1 press back\npad 1 press dpdown\npad 2 press a\npad 1 press y\npad 1 press x\n"
+         "pad 1 press b\n",
+         10, "SP3oYN\r"},
+        {"unplugging lets go of the held keys", true, "pad 1 press dpdown\npad 1 disconnect\nwait 1\n", 1100, "s"},
+        {"a pad without a player types nothing", true,
+         "pad 3 connect C\npad 4 connect D\npad 5 connect E\npad 5 press a\n", 10, ""},
+    };
+    for (const auto& c : cases) {
+        HeadlessReset();
+        RunScript("pad 1 connect One\npad 2 connect Two\n", 1);
+        PadsSetPlay(c.playing);
+        RunScript(c.script, c.milliseconds);
+        EXPECT_EQ(ReadKeys(), c.keys) << c.what;
+    }
+    HeadlessReset();
+}
+
+}  // namespace

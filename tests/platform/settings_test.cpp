@@ -1,0 +1,154 @@
+// KELDORAN.INI: the file that make installs gives exactly the defaults; every
+// bad line gets one message naming the file and the line, and the default.
+#include <gtest/gtest.h>
+
+#include "platform/common/settings.h"
+#include "platform/common/typematic.h"
+#include "platform/headless/headless.h"
+#include "temp_dir.h"
+
+namespace {
+
+bool SameKey(const HeldKey& a, const HeldKey& b) {
+    Keystroke x{}, y{};
+    return KeystrokeForKey(a.key, a.modifiers, &x) == KeystrokeForKey(b.key, b.modifiers, &y) &&
+           x.character == y.character && x.scanCode == y.scanCode;
+}
+
+bool SameBinding(const PadBinding& a, const PadBinding& b) {
+    return a.kind == b.kind && (a.kind != PadBinding::Key || SameKey(a.key, b.key)) &&
+           (a.kind != PadBinding::PlayerKey || a.action == b.action);
+}
+
+bool SameKeysOfPlay(const Settings& a, const Settings& b) {
+    for (int p = 0; p < KeyTablePlayers; ++p)
+        for (int k = 0; k < PlayActionCount; ++k)
+            if (!SameKey(a.playKeys[p][k], b.playKeys[p][k])) return false;
+    return SameKey(a.quitKey, b.quitKey);
+}
+
+void ExpectSame(const Settings& a, const Settings& b) {
+    EXPECT_EQ(a.repeatDelayMilliseconds, b.repeatDelayMilliseconds);
+    EXPECT_EQ(a.repeatsPerSecond, b.repeatsPerSecond);
+    EXPECT_TRUE(SameKeysOfPlay(a, b));
+    EXPECT_EQ(a.windowScale, b.windowScale);
+    EXPECT_EQ(a.fullScreen, b.fullScreen);
+    EXPECT_EQ(a.wholeNumberScaling, b.wholeNumberScaling);
+    EXPECT_EQ(a.renderer, b.renderer);
+    EXPECT_EQ(a.verticalSync, b.verticalSync);
+    EXPECT_EQ(a.audioBufferFrames, b.audioBufferFrames);
+    EXPECT_EQ(a.stickDeadZone, b.stickDeadZone);
+    for (int p = 0; p < KeyTablePlayers; ++p) EXPECT_EQ(a.padPins[p], b.padPins[p]);
+    for (int button = 0; button < PadButtonCount; ++button) {
+        EXPECT_TRUE(SameBinding(a.padInPlay[button], b.padInPlay[button])) << PadButtonName(PadButton(button));
+        EXPECT_TRUE(SameBinding(a.padOutsidePlay[button], b.padOutsidePlay[button])) << PadButtonName(PadButton(button));
+    }
+}
+
+TEST(Settings, InstalledFileGivesTheDefaults) {
+    std::vector<std::string> messages;
+    Settings read = ReadSettings(ReadFile(KELDORAN_SOURCE_DIR "/data/KELDORAN.INI"), "KELDORAN.INI", &messages);
+    EXPECT_EQ(messages, std::vector<std::string>());
+    ExpectSame(read, DefaultSettings());
+}
+
+TEST(Settings, ReadsEveryKindOfValue) {
+    std::vector<std::string> messages;
+    Settings s = ReadSettings(
+        "[Display]\r\nScale = 3\nFULL  SCREEN = yes\nscaling = whole\nrenderer = Software\nvsync = on\n"
+        "[sound]\nbuffer = 256\n[keyboard]\nrepeat delay = 250\nrepeat rate = 30 # fast\n"
+        "[player 1]\nfire = Tab\nup = W\n[player 4]\nup = KP8\n[pads]\nplayer 2 = My Pad\ndead zone = 0.3\n"
+        "[pad in play]\nb = none\n[pad outside play]\nguide = Shift+x\nrightshoulder = move left\n",
+        "KELDORAN.INI", &messages);
+    EXPECT_EQ(messages, std::vector<std::string>());
+    EXPECT_EQ(s.windowScale, 3);
+    EXPECT_TRUE(s.fullScreen);
+    EXPECT_TRUE(s.wholeNumberScaling);
+    EXPECT_EQ(s.renderer, RendererChoice::Software);
+    EXPECT_TRUE(s.verticalSync);
+    EXPECT_EQ(s.audioBufferFrames, 256);
+    EXPECT_EQ(s.repeatDelayMilliseconds, 250u);
+    EXPECT_EQ(s.repeatsPerSecond, 30);
+    EXPECT_EQ(s.playKeys[0][ActionFire].key, KeyTab);
+    EXPECT_EQ(s.playKeys[0][ActionUp].key, KeyW);
+    EXPECT_FALSE(s.playKeys[0][ActionUp].modifiers.shift);  // letters in either case
+    EXPECT_EQ(s.playKeys[3][ActionUp].key, KeyPad8);
+    EXPECT_EQ(s.padPins[1], "My Pad");
+    EXPECT_EQ(s.stickDeadZone, 0.3);
+    EXPECT_EQ(s.padInPlay[PadB].kind, PadBinding::None);
+    EXPECT_EQ(s.padOutsidePlay[PadGuide].kind, PadBinding::Key);
+    EXPECT_TRUE(s.padOutsidePlay[PadGuide].key.modifiers.shift);
+    EXPECT_EQ(s.padOutsidePlay[PadRightShoulder].action, ActionLeft);
+}
+
+TEST(Settings, BadLinesGetOneMessageAndTheDefault) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"[keyboard\n", "K.INI line 1: a section is written [NAME]"},
+        {"\njust words\n", "K.INI line 2: cannot read 'just words'; write key = value"},
+        {"= 3\n", "K.INI line 1: cannot read '= 3'; write key = value"},
+        {"[keyboard]\nrepeat rate = fast\n",
+         "K.INI line 2: repeat rate wants a number from 1 to 50, not 'fast'; the default is used"},
+        {"[keyboard]\nrepeat delay = 20000\n",
+         "K.INI line 2: repeat delay wants a number from 100 to 2000, not '20000'; the default is used"},
+        {"[display]\nscale = 1.5\n", "K.INI line 2: scale wants a whole number, not '1.5'; the default is used"},
+        {"[display]\nfull screen = maybe\n", "K.INI line 2: full screen wants yes or no, not 'maybe'; the default is used"},
+        {"[display]\nrenderer = opengl\n",
+         "K.INI line 2: renderer is auto, software or accelerated, not 'opengl'; the default is used"},
+        {"[display]\nscaling = stretch\n", "K.INI line 2: scaling is whole or fill, not 'stretch'; the default is used"},
+        {"[sound]\nbuffer = 300\n",
+         "K.INI line 2: buffer wants a power of two (128, 256, ... 4096), not '300'; the default is used"},
+        {"[sound]\nbuffer = 64\n", "K.INI line 2: buffer wants a number from 128 to 4096, not '64'; the default is used"},
+        {"[pads]\ndead zone = 1\n", "K.INI line 2: dead zone wants a number from 0.05 to 0.95, not '1'; the default is used"},
+        {"[display]\ncolour = red\n", "K.INI line 2: no setting 'colour' in [display]"},
+        {"[player 5]\nup = w\n", "K.INI line 2: no setting 'up' in [player 5]"},
+        {"up = w\n", "K.INI line 1: no setting 'up' in []"},
+        {"[pad in play]\nz = fire\n", "K.INI line 2: 'z' is not a pad button (a, b, x, y, back, start, dpup, ...)"},
+        {"[pad in play]\na = jump\n", "K.INI line 2: unknown key 'jump'; the default is used"},
+        {"[pad in play]\na = move sideways\n",
+         "K.INI line 2: 'move sideways' is not move up, move right, move down or move left; the default is used"},
+        {"[player 1]\nfire = Ctrl+q\n",
+         "K.INI line 2: a key of play is one key without Shift, Ctrl or Alt, not 'Ctrl+q'; the default is used"},
+        {"[player 1]\nfire = :\n",
+         "K.INI line 2: a key of play is one key without Shift, Ctrl or Alt, not ':'; the default is used"},
+        {"[player 1]\nfire = o\n",
+         "K.INI line 2: player 1's fire key: the key is also player 2's fire key; the default keys of play are used"},
+        {"[player 2]\nfire = Q\n",
+         "K.INI line 2: player 2's fire key: the key is also player 1's fire key; the default keys of play are used"},
+        {"[player 3]\nleft = 8\n[player 4]\nup = KP8\n",
+         "K.INI line 4: player 4's up key: the key is also player 3's left key; the default keys of play are used"},
+        // The play loop reads Enter as Ctrl+M, that is M.
+        {"[player 3]\nfire = Enter\n[player 1]\nleft = m\n",
+         "K.INI line 2: player 3's fire key: the key is also player 1's left key; the default keys of play are used"},
+        {"[play]\nquit = F1\n", "K.INI line 2: the quit key: F1 skips a level in play; the default keys of play are used"},
+        {"[play]\nquit = q\n",
+         "K.INI line 2: the quit key: the key is also player 1's fire key; the default keys of play are used"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> messages;
+        Settings read = ReadSettings(c.text, "K.INI", &messages);
+        EXPECT_EQ(messages, std::vector<std::string>{c.message}) << c.text;
+        ExpectSame(read, DefaultSettings());
+    }
+}
+
+TEST(Settings, FileInTheGameFolderIsFoundInAnyCaseAndUsed) {
+    TempDir folder;
+    WriteFile(folder / "keldoran.ini", "[keyboard]\nrepeat delay = 300\nrepeat rate = 0\n");
+    std::string previous = std::filesystem::current_path().string();
+    std::filesystem::current_path(folder.path);
+    HeadlessReset();
+    LoadSettingsFile();
+    std::filesystem::current_path(previous);
+    EXPECT_NE(HeadlessConsoleText().find("keldoran.ini line 3: repeat rate wants"), std::string::npos)
+        << HeadlessConsoleText();
+    EXPECT_EQ(CurrentSettings().repeatDelayMilliseconds, 300u);
+    TypematicKeyDown(KeyA, KeyModifiers{}, 0);
+    EXPECT_EQ(TypematicNextDueMilliseconds(), 300u);
+    HeadlessReset();
+    EXPECT_EQ(CurrentSettings().repeatDelayMilliseconds, DefaultTypematicDelayMilliseconds);
+}
+
+}  // namespace
