@@ -1,7 +1,7 @@
 // The sound configuration (KELDORAN.CFG): read as the game reads it, then
 // the sound kit opened with that card and run for a tenth of a second.
 #include "platform/headless/headless.h"
-#include "setup/config.h"
+#include "config/config.h"
 #include "sound/kit.h"
 #include "support/fuzz_files.h"
 

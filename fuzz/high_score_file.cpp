@@ -2,9 +2,9 @@
 // shown as the menu's idle screen shows it (one frame: a key is waiting).
 #include "graphics/pages.h"
 #include "platform/headless/headless.h"
-#include "shell/game_state.h"
+#include "services/game_state.h"
 #include "shell/high_scores.h"
-#include "shell/image_sets.h"
+#include "services/image_sets.h"
 #include "support/fuzz_files.h"
 #include "support/game_run.h"
 

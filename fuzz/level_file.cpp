@@ -3,8 +3,8 @@
 #include "gameplay/level.h"
 #include "gameplay/play_state.h"
 #include "graphics/pages.h"
-#include "shell/game_state.h"
-#include "shell/image_sets.h"
+#include "services/game_state.h"
+#include "services/image_sets.h"
 #include "support/fuzz_files.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -7,8 +7,8 @@
 #include "gameplay/play_state.h"
 #include "graphics/pages.h"
 #include "platform/headless/headless.h"
-#include "shell/game_state.h"
-#include "shell/image_sets.h"
+#include "services/game_state.h"
+#include "services/image_sets.h"
 #include "support/fuzz_files.h"
 #include "support/game_run.h"
 

@@ -1,6 +1,6 @@
 // A music module (.AFM): loaded, then played for two seconds through the mixer.
 #include "platform/headless/headless.h"
-#include "shell/sounds.h"
+#include "services/sounds.h"
 #include "support/fuzz_files.h"
 #include "support/game_run.h"
 

@@ -1,7 +1,7 @@
 #include "support/game_run.h"
 
 #include "platform/headless/headless.h"
-#include "shell/frame_clock.h"
+#include "services/frame_clock.h"
 #include "sound/render.h"
 #include "sound/timer.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/files.h"
-#include "setup/config.h"
+#include "config/config.h"
 #include "temp_dir.h"
 
 namespace {
