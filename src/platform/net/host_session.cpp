@@ -15,6 +15,7 @@ constexpr uint32_t HelloTimeoutMs = 5000;
 // ENet's limit is for both ways: the largest stream packet, far below ENet's
 // default of 32 MB that a stranger could make this host gather.
 constexpr size_t LargestPacket = MaxStreamBytes + 1;
+constexpr size_t LargestWaitingData = 4 * LargestPacket;
 
 std::string AddressOf(const ENetPeer* peer) {
     char name[64];
@@ -39,6 +40,8 @@ bool HostSession::Start(uint16_t port, KeySink keys, void* context, std::string*
         return false;
     }
     host->maximumPacketSize = LargestPacket;
+    // Joined machines send keystrokes only: no peer gets ENet to hold more for us.
+    host->maximumWaitingData = LargestWaitingData;
     machines.assign(host->peerCount, Machine{});
     keySink = keys;
     keyContext = context;
