@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <sys/stat.h>
 
 #include "platform/files.h"
 
@@ -27,6 +28,12 @@ bool ReadField(FILE* file, Field& field) {
 ConfigReadResult ReadSoundConfig(const char* fileName, SoundConfig& config) {
     FILE* file = fopen(ResolveFileName(fileName).c_str(), "rb");
     if (!file) return ConfigReadResult::NotOpenable;
+    // A folder opens on Linux but is no file to read.
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
+        fclose(file);
+        return ConfigReadResult::NotOpenable;
+    }
     bool complete = ReadField(file, config.CardType) && ReadField(file, config.IoAddress) &&
                     ReadField(file, config.Irq) && ReadField(file, config.Dma) &&
                     ReadField(file, config.MixingRate) && ReadField(file, config.SlowdownDelay);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "../support/runner.h"
@@ -64,11 +65,13 @@ TEST_F(StartupTest, ConfigurationProblemsEndTheProgramBeforeTheSoundKit) {
         {"8 bytes", {0, 0x20, 0x02, 5, 1, 0x80, 0x3E, 0}, 100,
          {"KELDORAN.CFG", "ead error 100", "Runtime error 100: disk read error\n"}},
         {"empty", {std::vector<uint8_t>{}}, 100, {"KELDORAN.CFG", "Runtime error 100"}},
+        {"a folder", {}, 0, {"\nNO CONFIGURATION FILE!! Run Setup program.\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::remove(Path("KELDORAN.CFG").c_str());
+        std::filesystem::remove_all(Path("KELDORAN.CFG"));
         if (c.exitCode != 0) WriteBytes(Path("KELDORAN.CFG"), c.file);
+        if (std::string(c.name) == "a folder") std::filesystem::create_directory(Path("KELDORAN.CFG"));
         GameRun run = RunToQuit();
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.output.rfind(BannerText(), 0), 0u) << run.output;
