@@ -48,7 +48,10 @@ TEST(ResolveFileName, PicksOneFileForEverySpelling) {
 
 class SaveFileSafelyTest : public ::testing::Test {
 protected:
-    void SetUp() override { HeadlessReset(); }
+    void SetUp() override {
+        HeadlessReset();
+        HeadlessCaptureTrace(100);
+    }
     TempDir dir;
 };
 

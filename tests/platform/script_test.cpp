@@ -14,10 +14,12 @@ namespace {
 
 TEST(ParseScript, ReportsTheFirstBadLine) {
     const struct {
-        const char* script;
+        std::string script;
         const char* error;  // empty: the script is good
     } cases[] = {
         {"wait 1.5\nkey Enter\n# comment\n\n   \n", ""},
+        {"type " + std::string(4091, 'a') + "\r\n", ""},  // 4096 characters
+        {"type " + std::string(4092, 'a') + "\n", "line 1: longer than 4096 characters"},
         {"wait 2 # the intro\r\nkey # # the key is #\ntype a b#c\n", ""},
         {"click 0 0\nclick 639 199 right\nmouse 10 20\npress left\nrelease right\n", ""},
         {"WAIT 1\nKey a\n", ""},

@@ -48,6 +48,7 @@ void HeadlessGameTest::SetUp() {
     previousDirectory = std::filesystem::current_path().string();
     std::filesystem::current_path(folder);
     HeadlessReset();
+    HeadlessCaptureTrace(1'000'000);
     // A screen that waits for input nobody gives ends the test program with
     // code 124 instead of hanging it.
     HeadlessSetTimeLimit(InProcessTimeLimit);

@@ -1,6 +1,7 @@
 // Start state and end of a headless run.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/common/key_queue.h"
 #include "platform/common/quit_request.h"
@@ -23,6 +24,14 @@ void PlatformExit(int code) {
     FinishHeadlessTrace();
     std::fflush(stdout);
     std::exit(code);
+}
+
+void FailHeadlessOutput(const char* what, const std::string& path, int error) {
+    ResetHeadlessTrace();
+    AbandonHeadlessWav();
+    std::fprintf(stderr, "keldoran-headless: cannot write the %s %s: %s\n", what, path.c_str(), std::strerror(error));
+    std::fflush(stdout);
+    std::exit(HeadlessOutputFailedCode);
 }
 
 void HeadlessReset() {
