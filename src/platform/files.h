@@ -22,3 +22,6 @@ int CheckAccess(const std::string& path, int how);
 // file is overwritten in place. Traces "write file=NAME bytes=N" or "error=E".
 // Returns 0 on success or an errno-style error number.
 int SaveFileSafely(const std::string& name, const void* data, size_t size);
+
+// The folder that holds the running program file ("" when the system does not tell).
+std::string ProgramFolder();

@@ -14,6 +14,7 @@
 #include "platform/trace.h"
 #include "setup/config.h"
 #include "shell/frame_clock.h"
+#include "shell/game_folder.h"
 #include "shell/game_state.h"
 #include "shell/high_scores.h"
 #include "shell/image_sets.h"
@@ -164,6 +165,7 @@ int GameMain(int argc, char** argv) {
     ConsoleWriteLine("");
     if (SlowdownMode) ConsoleWriteLine("Manual Slowdown option enabled.");
     Delay(1000);
+    FindGameFolder();
     SetDefaultHighScores();
     ReadHighScores();
     ReadConfiguration();

@@ -80,6 +80,29 @@ TEST_F(StartupTest, ConfigurationProblemsEndTheProgramBeforeTheSoundKit) {
     }
 }
 
+// Started from another folder: the program's own folder serves when the
+// current one holds none of the game's files; when neither does, the game
+// says where it looked.
+TEST_F(StartupTest, TheProgramsFolderServesWhenTheCurrentOneHoldsNoGameFiles) {
+    std::filesystem::copy_file(KELDORAN_HEADLESS, Path("keldoran-headless"));
+    std::filesystem::create_directory(Path("elsewhere"));
+    RunOptions options;
+    options.runner = Path("keldoran-headless");
+    GameRun run = RunGame(Path("elsewhere"), ToTheMenu() + "key x\n", options);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, BannerText());
+    EXPECT_NE(FindTrace(run, "SoundInit"), "");
+
+    std::string builtIn = std::filesystem::path(KELDORAN_HEADLESS).parent_path().string();
+    run = RunGame(Path("elsewhere"), "key x\n");
+    EXPECT_EQ(run.exitCode, ENOENT);
+    EXPECT_NE(run.output.find("The game's files are missing: SPRITES.AFP and the other pictures and sounds are not in " +
+                              Path("elsewhere") + " nor in " + builtIn + ".\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(FindTrace(run, "SoundInit"), "");
+}
+
 TEST_F(StartupTest, FileNamesAreMatchedWithoutRegardToCase) {
     std::rename(Path("KELDORAN.CFG").c_str(), Path("keldoran.cfg").c_str());
     GameRun run = RunToQuit();

@@ -90,7 +90,7 @@ GameRun RunGame(const std::string& folder, const std::string& script, const RunO
     std::string tracePath = folder + "/.test-trace";
     WriteText(scriptPath, script);
     std::ostringstream command;
-    command << Quoted(KELDORAN_HEADLESS) << " --dir " << Quoted(folder) << " --script " << Quoted(scriptPath)
+    command << Quoted(options.runner) << " --dir " << Quoted(folder) << " --script " << Quoted(scriptPath)
             << " --trace " << Quoted(tracePath) << " --max-seconds " << options.maxSeconds;
     if (!options.clock.empty()) command << " --clock " << options.clock;
     command << " --";

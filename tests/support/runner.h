@@ -46,6 +46,7 @@ struct RunOptions {
     std::vector<std::string> gameArguments;
     std::string clock;        // --clock HH:MM:SS.hh when not empty
     double maxSeconds = 120;  // --max-seconds
+    std::string runner = KELDORAN_HEADLESS;
 };
 
 // Runs keldoran-headless in folder with the script (its lines as the runner

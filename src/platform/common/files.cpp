@@ -210,3 +210,11 @@ int SaveFileSafely(const std::string& name, const void* data, size_t size) {
     TraceWrite(name, "bytes", static_cast<long long>(size));
     return 0;
 }
+
+std::string ProgramFolder() {
+    std::string path(PATH_MAX, '\0');
+    ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0) return "";
+    path.resize(size_t(length));
+    return path.substr(0, path.rfind('/'));
+}
