@@ -103,6 +103,23 @@ TEST_F(StartupTest, TheProgramsFolderServesWhenTheCurrentOneHoldsNoGameFiles) {
     EXPECT_EQ(FindTrace(run, "SoundInit"), "");
 }
 
+// The window's program with no display to open: SDL would fall back to its
+// off-screen driver and the game would run unseen for ever.
+TEST_F(StartupTest, WithoutADisplayTheGameSaysSoAndEnds) {
+    std::string command = "cd '" + folder +
+                          "' && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "
+                          "timeout 120 '" KELDORAN_GAME_DIR "/keldoran' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+    int status = pclose(pipe);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << output;
+    EXPECT_NE(output.find("The display could not be opened.\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("only SDL's \"offscreen\" driver"), std::string::npos) << output;
+}
+
 TEST_F(StartupTest, FileNamesAreMatchedWithoutRegardToCase) {
     std::rename(Path("KELDORAN.CFG").c_str(), Path("keldoran.cfg").c_str());
     GameRun run = RunToQuit();
