@@ -14,7 +14,9 @@
 
 namespace {
 
-constexpr auto Patience = std::chrono::seconds(15);
+// Only a guard against a program that hangs: every wait ends as soon as the
+// screen shows what it waits for, however loaded the machine is.
+constexpr auto Patience = std::chrono::seconds(120);
 
 class SetupInTmuxTest : public SetupTest {
 protected:

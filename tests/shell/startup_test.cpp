@@ -181,12 +181,14 @@ TEST_F(StartupTest, TerminationRequestShutsDownCleanly) {
               "--max-seconds", "10000000", nullptr);
         _exit(127);
     }
-    // Once the trace shows the game running, its quit handler is in place.
-    for (int wait = 0; wait < 1000 && ReadBytes(trace).size() < 100; ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(child, SIGTERM);
+    // Once the trace shows the game running, its quit handler is in place,
+    // however long a loaded machine takes to get there.
     int status = 0;
+    pid_t ended = 0;
+    while (ReadBytes(trace).size() < 100 && (ended = waitpid(child, &status, WNOHANG)) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(ended, 0) << "the run ended before it was asked to";
+    kill(child, SIGTERM);
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
