@@ -17,6 +17,7 @@ if(NOT NCURSES_FOUND)
 endif()
 file(GLOB KELDORAN_TERMINAL_CURSES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/terminal/curses_*.cpp)
 add_library(keldoran_terminal_curses OBJECT ${KELDORAN_TERMINAL_CURSES}
+  ${CMAKE_SOURCE_DIR}/src/platform/terminal/escape_keys.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/terminal/terminal_cells.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/key_queue.cpp)
 target_link_libraries(keldoran_terminal_curses PUBLIC PkgConfig::NCURSES)
@@ -31,6 +32,7 @@ file(GLOB KELDORAN_SETUP_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/setup
 if(KELDORAN_SETUP_TESTS)
   add_executable(test_setup ${KELDORAN_SETUP_TESTS}
     ${CMAKE_SOURCE_DIR}/src/platform/terminal/headless_terminal.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/terminal/escape_keys.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/terminal/terminal_cells.cpp)
   target_link_libraries(test_setup PRIVATE keldoran_setup keldoran_setup_shared keldoran_input
     GTest::gtest_main)

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <sys/stat.h>
 
 #include "platform/files.h"
 

@@ -19,6 +19,7 @@
 #include "services/program_end.h"
 #include "services/screen_steps.h"
 #include "services/sounds.h"
+#include "shell/game_folder.h"
 #include "shell/high_scores.h"
 #include "shell/info_screens.h"
 #include "shell/intro.h"
@@ -121,6 +122,7 @@ int GameMain(int argc, char** argv) {
     ConsoleWriteLine("");
     if (SlowdownMode) ConsoleWriteLine("Manual Slowdown option enabled.");
     Delay(1000);
+    FindGameFolder();
     SetDefaultHighScores();
     ReadHighScores();
     ReadConfiguration();

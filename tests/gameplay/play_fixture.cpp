@@ -36,6 +36,7 @@ void PlayTest::SetUp() {
     previous = std::filesystem::current_path();
     std::filesystem::current_path(folder);
     HeadlessReset();
+    HeadlessCaptureTrace(1'000'000);
     HeadlessSetTimeLimit(600'000'000);
     ASSERT_TRUE(InitGraphics(2));
     for (int16_t page = 0; page <= 2; ++page) {

@@ -22,7 +22,10 @@ namespace {
 
 class HeadlessTest : public ::testing::Test {
 protected:
-    void SetUp() override { HeadlessReset(); }
+    void SetUp() override {
+        HeadlessReset();
+        HeadlessCaptureTrace(1000);
+    }
     void TearDown() override { HeadlessReset(); }
 };
 

@@ -48,6 +48,7 @@ void HeadlessGameTest::SetUp() {
     previousDirectory = std::filesystem::current_path().string();
     std::filesystem::current_path(folder);
     HeadlessReset();
+    HeadlessCaptureTrace(1'000'000);
     // A screen that waits for input nobody gives ends the test program with
     // code 124 instead of hanging it.
     HeadlessSetTimeLimit(InProcessTimeLimit);
@@ -89,7 +90,7 @@ GameRun RunGame(const std::string& folder, const std::string& script, const RunO
     std::string tracePath = folder + "/.test-trace";
     WriteText(scriptPath, script);
     std::ostringstream command;
-    command << Quoted(KELDORAN_HEADLESS) << " --dir " << Quoted(folder) << " --trace " << Quoted(tracePath)
+    command << Quoted(options.runner) << " --dir " << Quoted(folder) << " --trace " << Quoted(tracePath)
             << " --max-seconds " << options.maxSeconds;
     if (!script.empty()) command << " --script " << Quoted(scriptPath);
     if (!options.clock.empty()) command << " --clock " << options.clock;

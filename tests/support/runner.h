@@ -47,6 +47,7 @@ struct RunOptions {
     std::string clock;        // --clock HH:MM:SS.hh when not empty
     double maxSeconds = 120;  // --max-seconds
     std::vector<std::string> runnerArguments;  // more options of the runner (--record FILE, ...)
+    std::string runner = KELDORAN_HEADLESS;
 };
 
 // Runs keldoran-headless in folder with the script (its lines as the runner

@@ -8,10 +8,9 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <limits.h>
-#include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -131,13 +130,14 @@ std::string Absolute(const std::string& base, const std::string& path) {
 }
 
 // name is the path as the user gave it, for the message.
-std::string ReadScript(const std::string& path, const std::string& name) {
-    if (name == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
+bool ReadScript(const std::string& path, const std::string& name, const std::string& baseDirectory,
+                std::vector<ScriptCommand>* commands, std::string* error) {
+    if (name == "-") return ParseScript(std::cin, baseDirectory, commands, error);
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) Fail("the script " + name + " is a folder");
     std::ifstream file(path, std::ios::binary);
     if (!file) Fail("cannot read the script " + name + ": " + std::strerror(errno));
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return ParseScript(file, baseDirectory, commands, error);
 }
 
 // Creates the output file now, so that a bad path stops the run before it starts.
@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
     if (!options.script.empty()) {
         std::string error;
         std::string scriptPath = Absolute(startDirectory, options.script);
-        if (!ParseScript(ReadScript(scriptPath, options.script), startDirectory, &commands, &error)) {
+        if (!ReadScript(scriptPath, options.script, startDirectory, &commands, &error)) {
             std::fprintf(stderr, "keldoran-headless: %s: %s\n",
                          options.script == "-" ? "script" : options.script.c_str(), error.c_str());
             return UsageError;

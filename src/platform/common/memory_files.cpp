@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <strings.h>
+#include <sys/stat.h>
 
 #include "platform/files.h"
 
@@ -64,7 +65,18 @@ bool NoCaseLess::operator()(const std::string& a, const std::string& b) const {
 
 std::FILE* OpenFileForReading(const std::string& name) {
     if (Served != nullptr) return OpenMemoryFile(name);
-    return std::fopen(ResolveFileName(name).c_str(), "rb");
+    // A file the player has made unreadable, or a folder, is not openable.
+    std::string path = ResolveFileName(name);
+    if (int denied = CheckAccess(path, R_OK)) {
+        errno = denied;
+        return nullptr;
+    }
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        errno = EISDIR;
+        return nullptr;
+    }
+    return std::fopen(path.c_str(), "rb");
 }
 
 void ServeMemoryFiles(MemoryFiles* files) { Served = files; }

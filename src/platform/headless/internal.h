@@ -1,6 +1,7 @@
 // What the files of the headless backend share among themselves.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // The virtual clock in microseconds (HeadlessNowMicroseconds).
 extern uint64_t VirtualNow;
@@ -20,4 +21,9 @@ void ResetHeadlessAudio();
 void ResetHeadlessTrace();
 void ResetHeadlessConsole();
 void FinishHeadlessAudio();   // renders what is due and writes the WAV
+void AbandonHeadlessWav();    // closes the WAV after a failure, removing a file
 void FinishHeadlessTrace();   // flushes and closes the trace file
+
+// Ends the run after a failed write of an output file (what: "trace" or
+// "WAV file"), with HeadlessOutputFailedCode; the trace takes no more lines.
+[[noreturn]] void FailHeadlessOutput(const char* what, const std::string& path, int error);

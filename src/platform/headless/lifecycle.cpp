@@ -1,6 +1,7 @@
 // Start state and end of a headless run.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/common/idle_services.h"
@@ -31,6 +32,14 @@ void PlatformExit(int code) {
     FinishHeadlessTrace();
     std::fflush(stdout);
     std::exit(code);
+}
+
+void FailHeadlessOutput(const char* what, const std::string& path, int error) {
+    ResetHeadlessTrace();
+    AbandonHeadlessWav();
+    std::fprintf(stderr, "keldoran-headless: cannot write the %s %s: %s\n", what, path.c_str(), std::strerror(error));
+    std::fflush(stdout);
+    std::exit(HeadlessOutputFailedCode);
 }
 
 void HeadlessReset() {
