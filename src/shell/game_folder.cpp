@@ -7,7 +7,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
-#include "shell/game_main.h"
+#include "services/program_end.h"
 
 namespace {
 

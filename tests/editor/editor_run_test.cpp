@@ -138,10 +138,10 @@ TEST_F(EditorRun, RefusesSlotsOutsideOneToTwentyAndTakesLeadingZeros) {
 }
 
 TEST_F(EditorRun, ASaveThatFailsEndsTheProgramWithTheErrorNumber) {
-    std::filesystem::create_directory(Path("LEVEL3.DAT"));  // opens, but reads fail: EIO
+    std::filesystem::create_directory(Path("LEVEL3.DAT"));  // a folder is no file to read or replace
     const GameRun run = RunGame(folder, std::string(ToEditor) + PlaceCells + SaveTo('3', "12") + QuitAll);
-    EXPECT_EQ(run.exitCode, EIO) << run.output;
-    EXPECT_NE(run.output.find("Runtime error " + std::to_string(EIO) + ":"), std::string::npos) << run.output;
+    EXPECT_EQ(run.exitCode, EISDIR) << run.output;
+    EXPECT_NE(run.output.find("Runtime error " + std::to_string(EISDIR) + ":"), std::string::npos) << run.output;
     EXPECT_TRUE(TraceLines(run, "write").empty());
 }
 
