@@ -3,15 +3,13 @@
 # make test  the same, then the whole suite, plain and with ASan + UBSan
 # make bench build and print the benchmark figures
 
-PACKAGES := cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libncurses-dev \
-            libopenmpt-dev openmpt123 tmux xvfb xauth libbenchmark-dev
+PACKAGES := cmake g++ make pkg-config libsdl2-dev libgtest-dev libncurses-dev \
+            libopenmpt-dev openmpt123 tmux xvfb xauth
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 ASAN_BUILD := build/asan
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(CI),-DKELDORAN_WERROR=ON,) \
                $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
-# SB16 at 220h, IRQ 5, DMA 1, 44100 Hz, slowdown 0
-DEFAULT_CFG := '\004\040\002\005\001\104\254\000\000'
 
 .PHONY: all deps build run test test-plain test-sanitized bench clean
 
@@ -23,7 +21,7 @@ deps:
 build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
-	@[ -e $(BUILD)/game/KELDORAN.CFG ] || printf $(DEFAULT_CFG) > $(BUILD)/game/KELDORAN.CFG
+	@[ -e $(BUILD)/game/KELDORAN.CFG ] || sh tools/default-config.sh $(BUILD)/game/KELDORAN.CFG
 
 run: build
 	cd $(BUILD)/game && ./keldoran
