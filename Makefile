@@ -7,8 +7,8 @@
 #            at a time (default 3), and print executions per second
 # make bench build and print the benchmark figures
 
-PACKAGES := cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libncurses-dev \
-            libopenmpt-dev openmpt123 tmux xvfb xauth libbenchmark-dev \
+PACKAGES := cmake g++ make pkg-config libsdl2-dev libgtest-dev libncurses-dev \
+            libopenmpt-dev openmpt123 tmux xvfb xauth \
             clang libfuzzer-14-dev libclang-rt-14-dev
 # The journal's window test drives the window and captures it.
 PACKAGES += xdotool imagemagick
@@ -25,8 +25,6 @@ FUZZ_SECONDS := 600
 FUZZ_JOBS := 3
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(CI),-DKELDORAN_WERROR=ON,) \
                $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
-# SB16 at 220h, IRQ 5, DMA 1, 44100 Hz, slowdown 0
-DEFAULT_CFG := '\004\040\002\005\001\104\254\000\000'
 
 .PHONY: all deps build run test test-plain test-sanitized test-fuzz fuzz fuzz-long bench clean
 
@@ -38,7 +36,7 @@ deps:
 build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
-	@[ -e $(BUILD)/game/KELDORAN.CFG ] || printf $(DEFAULT_CFG) > $(BUILD)/game/KELDORAN.CFG
+	@[ -e $(BUILD)/game/KELDORAN.CFG ] || sh tools/default-config.sh $(BUILD)/game/KELDORAN.CFG
 	@[ -e $(BUILD)/game/KELDORAN.INI ] || cp data/KELDORAN.INI $(BUILD)/game/KELDORAN.INI
 
 run: build
@@ -56,7 +54,7 @@ test-sanitized: deps
 
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKELDORAN_FUZZ=ON
-	@mkdir -p $(FUZZ_BUILD)/game && [ -e $(FUZZ_BUILD)/game/KELDORAN.CFG ] || printf $(DEFAULT_CFG) > $(FUZZ_BUILD)/game/KELDORAN.CFG
+	@mkdir -p $(FUZZ_BUILD)/game && [ -e $(FUZZ_BUILD)/game/KELDORAN.CFG ] || sh tools/default-config.sh $(FUZZ_BUILD)/game/KELDORAN.CFG
 	cmake --build $(FUZZ_BUILD) --target fuzz -j $(JOBS)
 
 test-fuzz: fuzz

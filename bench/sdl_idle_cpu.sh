@@ -39,9 +39,9 @@ status=0
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
-# $1: the card's configuration bytes (printf form), $2: its name.
+# $1: the card type of the default configuration, $2: its name.
 measure() {
-  printf "$1" > "$work/game/KELDORAN.CFG"
+  sh "$(dirname "$0")/../tools/default-config.sh" "$work/game/KELDORAN.CFG" "$1"
   (cd "$work/game" && DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=${render_driver-software} SDL_AUDIODRIVER=dummy \
     exec ./keldoran >/dev/null 2>&1) &
   pid=$!
@@ -65,9 +65,8 @@ measure() {
   fi
 }
 
-# Card type, I/O 220h, IRQ 5, DMA 1, 44100 Hz, no slowdown.
-measure '\000\040\002\005\001\104\254\000\000' "silent card"
-measure '\004\040\002\005\001\104\254\000\000' "Sound Blaster 16, 44100 Hz"
+measure 0 "silent card"
+measure 4 "Sound Blaster 16, 44100 Hz"
 if [ -x "$build/sdl_frame_timing" ]; then
   DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software "$build/sdl_frame_timing" || status=1
 else
@@ -77,6 +76,6 @@ fi
 render_driver=""
 for renderer in auto software accelerated; do
   printf '[display]\nrenderer = %s\n' "$renderer" > "$work/game/KELDORAN.INI"
-  measure '\000\040\002\005\001\104\254\000\000' "renderer = $renderer, silent card"
+  measure 0 "renderer = $renderer, silent card"
 done
 exit $status

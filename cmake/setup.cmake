@@ -29,14 +29,12 @@ target_link_libraries(setup PRIVATE keldoran_setup keldoran_setup_shared keldora
 # The tests drive the same code through the headless terminal; one of them
 # runs the real program in tmux.
 file(GLOB KELDORAN_SETUP_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/setup/*.cpp)
-if(KELDORAN_SETUP_TESTS)
-  add_executable(test_setup ${KELDORAN_SETUP_TESTS}
-    ${CMAKE_SOURCE_DIR}/src/platform/terminal/headless_terminal.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/terminal/escape_keys.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/terminal/terminal_cells.cpp)
-  target_link_libraries(test_setup PRIVATE keldoran_setup keldoran_setup_shared keldoran_input
-    GTest::gtest_main)
-  target_compile_definitions(test_setup PRIVATE KELDORAN_SETUP="$<TARGET_FILE:setup>")
-  add_dependencies(test_setup setup)
-  gtest_discover_tests(test_setup DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
-endif()
+add_executable(test_setup ${KELDORAN_SETUP_TESTS}
+  ${CMAKE_SOURCE_DIR}/src/platform/terminal/headless_terminal.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/terminal/escape_keys.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/terminal/terminal_cells.cpp)
+target_link_libraries(test_setup PRIVATE keldoran_setup keldoran_setup_shared keldoran_input
+  GTest::gtest_main)
+target_compile_definitions(test_setup PRIVATE KELDORAN_SETUP="$<TARGET_FILE:setup>")
+add_dependencies(test_setup setup)
+gtest_discover_tests(test_setup DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)

@@ -30,13 +30,6 @@ constexpr int GemImage = 81;  // the tile image of code 97
 
 bool FirstFrame;
 
-void ClearScreenAndPlayArea() {
-    ActivePage = 0;
-    ClearPage();
-    ActivePage = 1;
-    ClearPage();
-}
-
 void StopPlayers() {
     for (int k = 1; k <= PlayerCount; ++k) Players[k].speed = 0;
 }
@@ -165,7 +158,7 @@ void StartGame() {
         player.shielded = 0;
         player.shieldTimer = 0;
     }
-    ClearScreenAndPlayArea();
+    ClearBothPages();
     LoadPalette("SPRITES");
     AskEpisode();
     BlackenDac();
@@ -191,7 +184,7 @@ bool StartLevel() {
     ClearShots();
     // An explosion running on from the last level would blank a cell of this one.
     ClearImpacts();
-    ClearScreenAndPlayArea();
+    ClearBothPages();
     EpisodeDoneFlag = false;
     bool failed = LoadLevel();
     TraceEvent("LevelStart", "episode=" + std::to_string(EpisodeNumber) + " level=" + std::to_string(LevelNumber) +

@@ -23,6 +23,9 @@ extern uint8_t FontImages[37][6 * 10];          // 1..26 A..Z, 27..36 0..9
 // page and takes BlankTile from it.
 void CutImageSets();
 
+// Draws on ActivePage and leaves it; traced when that is the screen (page 0).
 void DrawText(int16_t x, int16_t y, const char* text);
+// The number writers draw on the screen (page 0), whatever page is active,
+// and leave page 1 active.
 void DrawNumber(int16_t x, int16_t y, int16_t value, int16_t width);
 void DrawSmallNumber(int16_t x, int16_t y, int16_t value, int16_t width);

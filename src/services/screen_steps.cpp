@@ -17,6 +17,13 @@ void ShowPaletteAtLevel(int first, int last, int level) {
     }
 }
 
+void ClearBothPages() {
+    ActivePage = 0;
+    ClearPage();
+    ActivePage = 1;
+    ClearPage();
+}
+
 void ShowPictureInBlack(const char* picture) {
     ActivePage = 0;
     ClearPage();

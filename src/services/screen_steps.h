@@ -10,6 +10,9 @@ void BlackenDac();
 // level (0..63). Used by the logo sequence and the menu's fade.
 void ShowPaletteAtLevel(int first, int last, int level);
 
+// Clears the screen (page 0), then page 1, and leaves page 1 active.
+void ClearBothPages();
+
 // How a screen starts: the DAC black, the screen and page 1 cleared, the
 // picture loaded onto page 1 and copied to the (still black) screen. Leaves
 // ActivePage = 1; the caller fades the palette in.

@@ -94,7 +94,7 @@ void ApplyEntry(int c, Channel& ch, const RowEntry& e, const ModuleRecord* modul
     if (e.HasVolume && e.Volume < 128) ch.Volume = std::min<int>(e.Volume, 64);
 }
 
-void Extended(int c, Channel& ch, uint8_t param) {
+void Extended(Channel& ch, uint8_t param) {
     int y = param & 15;
     switch (param >> 4) {
     case 0x1: ch.Period = std::max(ch.Period - y * PeriodScale, MinPeriod()); break;
@@ -166,7 +166,7 @@ void ChannelRowStart(int c, const RowEntry& e, const ModuleRecord* module, int s
         if (ch.Param <= 128) ch.Pan = ch.Param;
         break;
     case FxSetVolume: ch.Volume = std::min<int>(ch.Param, 64); break;
-    case FxExtended: Extended(c, ch, ch.Param); break;
+    case FxExtended: Extended(ch, ch.Param); break;
     default: break;
     }
 }

@@ -147,6 +147,13 @@ const PlayerCase Cases[] = {
          for (int row = 0; row < 12; row += 3) Put(s, 0, row, Note(49, 14, 0xC2 + row / 3));
      },
      2, false},
+    {"Retrigger",
+     [](Song& s) {
+         // Instrument 2 rises an octave after 1 s; a restart falls back.
+         Put(s, 0, 0, {49, 2, -1, -1, 0});
+         Put(s, 0, 10, Effect(14, 0x93));
+     },
+     2.5, false},
     {"NoteDelay",
      [](Song& s) {
          for (int row = 0; row < 12; row += 3) {
