@@ -270,9 +270,12 @@ const char* const WindowSession = R"sh(
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display 2>/dev/null &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null' EXIT
-for i in 1 2 3 4 5 6 7 8 9 10; do [ -s display ] && break; sleep 0.5; done
+for i in $(seq 60); do [ -s display ] && break; sleep 0.5; done
+[ -s display ] || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$(cat display)"
-SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy ./keldoran --record window.kjn >/dev/null 2>&1 &
+# What X and SDL leave allocated at the exit is not ours to report.
+ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
+  ./keldoran --record window.kjn >game.log 2>&1 &
 game=$!
 window=$(xdotool search --sync --name Keldoran | head -1)
 xdotool windowactivate --sync "$window" >/dev/null 2>&1
