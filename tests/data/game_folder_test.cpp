@@ -36,7 +36,8 @@ std::map<std::string, datagen::Bytes> FolderContents(const fs::path& dir) {
     return files;
 }
 
-// A copy of data/ and a game folder made from it once for the whole suite.
+// A copy of data/ and of the game folder the build made from it (a run of
+// the generator is slow, so the suite starts from the build's).
 class GameFolder : public testing::Test {
 protected:
     static fs::path Base() { return fs::temp_directory_path() / ("keldoran-folder-" + std::to_string(::getpid())); }
@@ -44,7 +45,7 @@ protected:
         fs::remove_all(Base());
         fs::create_directories(Base());
         fs::copy(fs::path(KELDORAN_SOURCE_DIR) / "data", Base() / "data", fs::copy_options::recursive);
-        ASSERT_EQ(Generate(), 0);
+        fs::copy(KELDORAN_GAME_DIR, Out(), fs::copy_options::recursive);
     }
     static void TearDownTestSuite() { fs::remove_all(Base()); }
     static fs::path Data() { return Base() / "data"; }
