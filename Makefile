@@ -1,28 +1,40 @@
 # make       set up, build, and fill the game folder build/game
 # make run   the same, then start the game there
-# make test  the same, then the whole suite, plain and with ASan + UBSan
+# make test  the same, then the whole suite, plain and with ASan + UBSan, and
+#            every fuzz target for a few seconds
+# make fuzz  build the libFuzzer targets (clang, ASan + UBSan) into build/fuzz
+# make fuzz-long  run every fuzz target FUZZ_SECONDS (default 600), FUZZ_JOBS
+#            at a time (default 3), and print executions per second
 # make bench build and print the benchmark figures
 # make web   the browser build in build/web;  make serve-web  serves it on 127.0.0.1
 
-PACKAGES := cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libncurses-dev \
-            libopenmpt-dev openmpt123 tmux xvfb xauth libbenchmark-dev
-PACKAGES += xdotool x11-xserver-utils libx11-dev
+PACKAGES := cmake g++ make pkg-config libsdl2-dev libgtest-dev libncurses-dev \
+            libopenmpt-dev openmpt123 tmux xvfb xauth \
+            clang libfuzzer-14-dev libclang-rt-14-dev
+# The journal's window test drives the window and captures it.
+PACKAGES += xdotool imagemagick
+# Network play.
+PACKAGES += libenet-dev
+# Pads and key repeat in the window: the X server's repeat rate, virtual pads.
+PACKAGES += x11-xserver-utils libx11-dev
 # The browser build and its tests (node and npm come with the machine).
 PACKAGES += emscripten chromium
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 ASAN_BUILD := build/asan
+FUZZ_BUILD := build/fuzz
+FUZZ_TEST_SECONDS := 3
+FUZZ_SECONDS := 600
+FUZZ_JOBS := 3
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(CI),-DKELDORAN_WERROR=ON,) \
                $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
-# SB16 at 220h, IRQ 5, DMA 1, 44100 Hz, slowdown 0
-DEFAULT_CFG := '\004\040\002\005\001\104\254\000\000'
 
 # Emscripten's tools run on node, which must find Debian's node modules (acorn).
 EMSCRIPTEN_ENV := NODE_PATH=$(firstword $(wildcard /usr/share/nodejs /usr/lib/nodejs))
 WEB_BUILD := $(BUILD)/web-cmake
 WEB_PORT := 8000
 
-.PHONY: all deps build run test test-plain test-sanitized test-web web web-test-deps serve-web bench clean
+.PHONY: all deps build run test test-plain test-sanitized test-web web web-test-deps serve-web test-fuzz fuzz fuzz-long bench clean
 
 all: build
 
@@ -32,13 +44,13 @@ deps:
 build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
-	@[ -e $(BUILD)/game/KELDORAN.CFG ] || printf $(DEFAULT_CFG) > $(BUILD)/game/KELDORAN.CFG
+	@[ -e $(BUILD)/game/KELDORAN.CFG ] || sh tools/default-config.sh $(BUILD)/game/KELDORAN.CFG
 	@[ -e $(BUILD)/game/KELDORAN.INI ] || cp data/KELDORAN.INI $(BUILD)/game/KELDORAN.INI
 
 run: build
 	cd $(BUILD)/game && ./keldoran
 
-test: test-plain test-sanitized test-web
+test: test-plain test-sanitized test-fuzz test-web
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -47,6 +59,17 @@ test-sanitized: deps
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DKELDORAN_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKELDORAN_FUZZ=ON
+	@mkdir -p $(FUZZ_BUILD)/game && [ -e $(FUZZ_BUILD)/game/KELDORAN.CFG ] || sh tools/default-config.sh $(FUZZ_BUILD)/game/KELDORAN.CFG
+	cmake --build $(FUZZ_BUILD) --target fuzz -j $(JOBS)
+
+test-fuzz: fuzz
+	bash tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS) $(JOBS)
+
+fuzz-long: fuzz
+	bash tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 web: build
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \

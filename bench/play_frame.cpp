@@ -17,8 +17,8 @@
 #include "gameplay/shots.h"
 #include "graphics/pages.h"
 #include "platform/headless/headless.h"
-#include "shell/game_state.h"
-#include "shell/image_sets.h"
+#include "services/game_state.h"
+#include "services/image_sets.h"
 
 namespace {
 

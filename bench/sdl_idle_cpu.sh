@@ -4,6 +4,10 @@
 # silent card and for a Sound Blaster 16 mixing at 44100 Hz into SDL's dummy
 # audio output. Goal: at most 0.05. Ends each run with SIGTERM, which must
 # quit cleanly (exit code 0).
+# Then the steadiness of the frames in the window: the game's frame clock
+# with every frame presented for 10 s (build/sdl_frame_timing), the mean and
+# the standard deviation of the frame-to-frame intervals. Goal: standard
+# deviation at most 1 ms (a frame is 40 ms).
 # Then the same for each renderer setting of KELDORAN.INI (auto, software,
 # accelerated) with a silent card; goal for auto: at most 0.05.
 # Usage: bench/sdl_idle_cpu.sh [BUILD-FOLDER]
@@ -35,9 +39,9 @@ status=0
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
-# $1: the card's configuration bytes (printf form), $2: its name.
+# $1: the card type of the default configuration, $2: its name.
 measure() {
-  printf "$1" > "$work/game/KELDORAN.CFG"
+  sh "$(dirname "$0")/../tools/default-config.sh" "$work/game/KELDORAN.CFG" "$1"
   (cd "$work/game" && DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=${render_driver-software} SDL_AUDIODRIVER=dummy \
     exec ./keldoran >/dev/null 2>&1) &
   pid=$!
@@ -61,13 +65,17 @@ measure() {
   fi
 }
 
-# Card type, I/O 220h, IRQ 5, DMA 1, 44100 Hz, no slowdown.
-measure '\000\040\002\005\001\104\254\000\000' "silent card"
-measure '\004\040\002\005\001\104\254\000\000' "Sound Blaster 16, 44100 Hz"
+measure 0 "silent card"
+measure 4 "Sound Blaster 16, 44100 Hz"
+if [ -x "$build/sdl_frame_timing" ]; then
+  DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software "$build/sdl_frame_timing" || status=1
+else
+  echo "frame spread skipped: $build/sdl_frame_timing is not built"
+fi
 # An empty SDL_RENDER_DRIVER leaves the choice to the game's setting.
 render_driver=""
 for renderer in auto software accelerated; do
   printf '[display]\nrenderer = %s\n' "$renderer" > "$work/game/KELDORAN.INI"
-  measure '\000\040\002\005\001\104\254\000\000' "renderer = $renderer, silent card"
+  measure 0 "renderer = $renderer, silent card"
 done
 exit $status

@@ -88,7 +88,7 @@ xset r rate 500 33
 
 mkdir "$work/game"
 find "$game" -maxdepth 1 -type f -exec cp {} "$work/game/" \;
-printf '\000\040\002\005\001\104\254\000\000' > "$work/game/KELDORAN.CFG"   # silent card
+sh "$(dirname "$0")/../tools/default-config.sh" "$work/game/KELDORAN.CFG" 0   # silent card
 (cd "$work/game" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec ./keldoran >/dev/null 2>&1) &
 pid=$!
 sleep 12

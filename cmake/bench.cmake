@@ -8,3 +8,8 @@ foreach(source IN LISTS KELDORAN_BENCHES)
   target_compile_definitions(bench_${name} PRIVATE
     KELDORAN_HEADLESS="$<TARGET_FILE:keldoran-headless>" KELDORAN_GAME_DIR="${GAME_DIR}")
 endforeach()
+
+# The frame clock in the window, run under Xvfb by bench/sdl_idle_cpu.sh.
+add_executable(sdl_frame_timing ${CMAKE_SOURCE_DIR}/bench/sdl/frame_timing.cpp)
+target_link_libraries(sdl_frame_timing PRIVATE keldoran_core keldoran_input keldoran_mouse
+  keldoran_platform_common keldoran_platform_sdl Threads::Threads)

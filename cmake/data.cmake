@@ -8,7 +8,13 @@ add_executable(datagen ${CMAKE_SOURCE_DIR}/tools/datagen/main.cpp)
 target_link_libraries(datagen PRIVATE keldoran_datagen Threads::Threads)
 
 file(GLOB_RECURSE KELDORAN_DATA_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
-add_custom_command(OUTPUT ${GAME_DIR}/.datagen-stamp
+# The level files are outputs too, so that deleting one (to have the shipped
+# levels again after editing) makes the build run the generator.
+set(KELDORAN_LEVEL_FILES)
+foreach(episode RANGE 1 9)
+  list(APPEND KELDORAN_LEVEL_FILES ${GAME_DIR}/level${episode}.dat)
+endforeach()
+add_custom_command(OUTPUT ${GAME_DIR}/.datagen-stamp ${KELDORAN_LEVEL_FILES}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${GAME_DIR}
   COMMAND datagen --source ${CMAKE_SOURCE_DIR}/data --out ${GAME_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${GAME_DIR}/.datagen-stamp
@@ -19,11 +25,9 @@ add_custom_target(game_data DEPENDS ${GAME_DIR}/.datagen-stamp)
 # tests/data is built by the common test fragment, which comes later; link
 # the generator's code into it once every fragment has been read.
 function(keldoran_link_data_tests)
-  if(TARGET test_data)
-    target_link_libraries(test_data PRIVATE keldoran_datagen Threads::Threads)
-    target_include_directories(test_data PRIVATE ${CMAKE_SOURCE_DIR}/tools)
-    target_compile_definitions(test_data PRIVATE KELDORAN_DATAGEN="$<TARGET_FILE:datagen>")
-    add_dependencies(test_data datagen)
-  endif()
+  target_link_libraries(test_data PRIVATE keldoran_datagen Threads::Threads)
+  target_include_directories(test_data PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+  target_compile_definitions(test_data PRIVATE KELDORAN_DATAGEN="$<TARGET_FILE:datagen>")
+  add_dependencies(test_data datagen)
 endfunction()
 cmake_language(DEFER CALL keldoran_link_data_tests)

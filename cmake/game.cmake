@@ -3,14 +3,8 @@ add_executable(keldoran ${CMAKE_SOURCE_DIR}/src/platform/sdl/main.cpp)
 target_link_libraries(keldoran PRIVATE keldoran_core keldoran_input keldoran_mouse
   keldoran_platform_common keldoran_platform_sdl Threads::Threads)
 
-set(KELDORAN_GAME_PROGRAMS $<TARGET_FILE:keldoran>)
-set(KELDORAN_GAME_PROGRAM_TARGETS keldoran)
-if(TARGET setup)
-  list(APPEND KELDORAN_GAME_PROGRAMS $<TARGET_FILE:setup>)
-  list(APPEND KELDORAN_GAME_PROGRAM_TARGETS setup)
-endif()
 add_custom_target(game ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${GAME_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy ${KELDORAN_GAME_PROGRAMS} ${GAME_DIR}/
-  DEPENDS ${KELDORAN_GAME_PROGRAM_TARGETS} game_data
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:keldoran> $<TARGET_FILE:setup> ${GAME_DIR}/
+  DEPENDS keldoran setup game_data
   COMMENT "Filling the game folder ${GAME_DIR}")

@@ -7,17 +7,13 @@ add_library(keldoran_platform_common OBJECT ${KELDORAN_PLATFORM_COMMON})
 
 file(GLOB KELDORAN_PLATFORM_SDL CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/sdl/*.cpp)
 list(REMOVE_ITEM KELDORAN_PLATFORM_SDL ${CMAKE_SOURCE_DIR}/src/platform/sdl/main.cpp)
-add_library(keldoran_platform_sdl OBJECT ${KELDORAN_PLATFORM_SDL} ${CMAKE_SOURCE_DIR}/tests/support/empty.cpp)
+add_library(keldoran_platform_sdl OBJECT ${KELDORAN_PLATFORM_SDL})
 target_link_libraries(keldoran_platform_sdl PUBLIC PkgConfig::SDL2 Threads::Threads)
 
 file(GLOB KELDORAN_PLATFORM_HEADLESS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/headless/*.cpp)
-add_library(keldoran_platform_headless OBJECT ${KELDORAN_PLATFORM_HEADLESS} ${CMAKE_SOURCE_DIR}/tests/support/empty.cpp)
+add_library(keldoran_platform_headless OBJECT ${KELDORAN_PLATFORM_HEADLESS})
 
 file(GLOB KELDORAN_RUNNER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/headless_runner/*.cpp)
-if(KELDORAN_RUNNER_SOURCES)
-  add_executable(keldoran-headless ${KELDORAN_RUNNER_SOURCES})
-  target_link_libraries(keldoran-headless PRIVATE keldoran_core keldoran_input keldoran_mouse
-    keldoran_platform_common keldoran_platform_headless Threads::Threads)
-else()
-  add_custom_target(keldoran-headless)
-endif()
+add_executable(keldoran-headless ${KELDORAN_RUNNER_SOURCES})
+target_link_libraries(keldoran-headless PRIVATE keldoran_core keldoran_input keldoran_mouse
+  keldoran_platform_common keldoran_platform_headless Threads::Threads)

@@ -1,14 +1,14 @@
 # The set-up program and its tests.
 file(GLOB KELDORAN_SETUP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/setup/*.cpp)
-list(REMOVE_ITEM KELDORAN_SETUP_SOURCES
-  ${CMAKE_SOURCE_DIR}/src/setup/config.cpp ${CMAKE_SOURCE_DIR}/src/setup/main.cpp)
+list(REMOVE_ITEM KELDORAN_SETUP_SOURCES ${CMAKE_SOURCE_DIR}/src/setup/main.cpp)
 add_library(keldoran_setup OBJECT ${KELDORAN_SETUP_SOURCES})
 
 # What the set-up program shares with the game without the game's devices:
 # the configuration record, safe file writes and the PC keyboard's keystrokes.
 add_library(keldoran_setup_shared OBJECT
-  ${CMAKE_SOURCE_DIR}/src/setup/config.cpp
+  ${CMAKE_SOURCE_DIR}/src/config/config.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/files.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/common/memory_files.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/pc_keys.cpp)
 
 pkg_check_modules(NCURSES IMPORTED_TARGET ncursesw)
@@ -17,6 +17,7 @@ if(NOT NCURSES_FOUND)
 endif()
 file(GLOB KELDORAN_TERMINAL_CURSES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/terminal/curses_*.cpp)
 add_library(keldoran_terminal_curses OBJECT ${KELDORAN_TERMINAL_CURSES}
+  ${CMAKE_SOURCE_DIR}/src/platform/terminal/escape_keys.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/terminal/terminal_cells.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/key_queue.cpp)
 target_link_libraries(keldoran_terminal_curses PUBLIC PkgConfig::NCURSES)
@@ -28,13 +29,12 @@ target_link_libraries(setup PRIVATE keldoran_setup keldoran_setup_shared keldora
 # The tests drive the same code through the headless terminal; one of them
 # runs the real program in tmux.
 file(GLOB KELDORAN_SETUP_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/setup/*.cpp)
-if(KELDORAN_SETUP_TESTS)
-  add_executable(test_setup ${KELDORAN_SETUP_TESTS}
-    ${CMAKE_SOURCE_DIR}/src/platform/terminal/headless_terminal.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/terminal/terminal_cells.cpp)
-  target_link_libraries(test_setup PRIVATE keldoran_setup keldoran_setup_shared keldoran_input
-    GTest::gtest_main)
-  target_compile_definitions(test_setup PRIVATE KELDORAN_SETUP="$<TARGET_FILE:setup>")
-  add_dependencies(test_setup setup)
-  gtest_discover_tests(test_setup DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
-endif()
+add_executable(test_setup ${KELDORAN_SETUP_TESTS}
+  ${CMAKE_SOURCE_DIR}/src/platform/terminal/headless_terminal.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/terminal/escape_keys.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/terminal/terminal_cells.cpp)
+target_link_libraries(test_setup PRIVATE keldoran_setup keldoran_setup_shared keldoran_input
+  GTest::gtest_main)
+target_compile_definitions(test_setup PRIVATE KELDORAN_SETUP="$<TARGET_FILE:setup>")
+add_dependencies(test_setup setup)
+gtest_discover_tests(test_setup DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)

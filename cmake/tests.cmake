@@ -1,7 +1,7 @@
 # Every folder tests/<area> (except those built by their own fragment) becomes
 # one GoogleTest program linked with the headless backend.
 file(GLOB KELDORAN_TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
-add_library(keldoran_test_support OBJECT ${KELDORAN_TEST_SUPPORT} ${CMAKE_SOURCE_DIR}/tests/support/empty.cpp)
+add_library(keldoran_test_support OBJECT ${KELDORAN_TEST_SUPPORT})
 target_compile_definitions(keldoran_test_support PUBLIC
   KELDORAN_HEADLESS="$<TARGET_FILE:keldoran-headless>"
   KELDORAN_GAME_DIR="${GAME_DIR}"

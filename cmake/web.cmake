@@ -1,7 +1,7 @@
 # The browser build (emcmake): the game logic with the browser backend, no
 # tests, no tools. The game data comes from the native build's game folder
 # and is packed by the Makefile's web target.
-add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+add_compile_options(-Wall -Wextra)
 if(KELDORAN_WERROR)
   add_compile_options(-Werror)
 endif()

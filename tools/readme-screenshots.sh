@@ -8,7 +8,7 @@ out=$(cd "$(dirname "$0")/.." && pwd)/docs
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$build/game/." "$work/"
-printf '\004\040\002\005\001\104\254\000\000' > "$work/KELDORAN.CFG"
+sh "$(dirname "$0")/default-config.sh" "$work/KELDORAN.CFG"
 rm -f "$work/KELDORAN.HSC"
 cat > "$work/script.txt" <<'SCRIPT'
 wait 9

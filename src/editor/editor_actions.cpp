@@ -8,7 +8,8 @@
 #include "gameplay/level.h"
 #include "gameplay/prompts.h"
 #include "input/mouse.h"
-#include "shell/sounds.h"
+#include "services/program_end.h"
+#include "services/sounds.h"
 #include "sound/kit.h"
 
 namespace {
@@ -26,7 +27,8 @@ void TransferLevel(SlotTransfer transfer) {
         return;
     }
     if (transfer == SlotTransfer::Save) {
-        WriteLevelFile(name.c_str(), number);
+        // A level that cannot be saved ends the program with the error number.
+        if (int error = WriteLevelFile(name.c_str(), number)) EndProgram(error);
     } else {
         // A missing file or slot is not reported: the redraw shows what was read.
         (void)ReadLevelFile(name.c_str(), number);

@@ -5,7 +5,7 @@
 #include "graphics/pages.h"
 #include "graphics/pictures.h"
 #include "input/mouse.h"
-#include "shell/image_sets.h"
+#include "services/image_sets.h"
 
 namespace {
 

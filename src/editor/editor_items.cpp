@@ -1,5 +1,5 @@
 #include "editor/editor_items.h"
-#include "shell/image_sets.h"
+#include "services/image_sets.h"
 
 int16_t ItemCode(int16_t item, int16_t startDirection, int16_t tileSet) {
     if (item <= 4) return int16_t(4 * (item - 1) + startDirection);

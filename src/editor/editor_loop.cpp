@@ -9,7 +9,7 @@
 #include "graphics/pictures.h"
 #include "input/mouse.h"
 #include "platform/idle.h"
-#include "shell/screen_steps.h"
+#include "services/screen_steps.h"
 
 EditorState Editor;
 

@@ -3,7 +3,7 @@
 #include "editor/editor_state.h"
 #include "graphics/pages.h"
 #include "input/keycodes.h"
-#include "shell/image_sets.h"
+#include "services/image_sets.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "gameplay/players.h"
 #include "gameplay/shots.h"
 #include "graphics/pages.h"
-#include "shell/game_state.h"
-#include "shell/image_sets.h"
-#include "shell/sounds.h"
+#include "services/game_state.h"
+#include "services/image_sets.h"
+#include "services/sounds.h"
 #include "sound/kit.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include "gameplay/play_area.h"
 #include "gameplay/shots.h"
 #include "graphics/pages.h"
-#include "shell/image_sets.h"
-#include "shell/sounds.h"
+#include "services/image_sets.h"
+#include "services/sounds.h"
 #include "sound/kit.h"
 
 Impact ImpactTable[MaxImpacts + 1];

@@ -23,9 +23,9 @@ bool AnyGemPresent();
 
 // Slot n (1..33) of the file into LevelGrid and TimeLimit. True on failure.
 bool ReadLevelFile(const char* name, int n);
-// LevelGrid and TimeLimit into slot n of the file, written safely. An error
-// ends the program with the I/O error number.
-void WriteLevelFile(const char* name, int n);
+// LevelGrid and TimeLimit into slot n of the file, written safely. Returns 0
+// or the I/O error number.
+int WriteLevelFile(const char* name, int n);
 // Draws slot LevelNumber of episode EpisodeNumber on page 1, fills GemList and
 // the players' start values. True when the level cannot be read.
 bool LoadLevel();

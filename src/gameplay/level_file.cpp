@@ -5,7 +5,6 @@
 #include <vector>
 #include "gameplay/level.h"
 #include "platform/files.h"
-#include "shell/game_main.h"
 
 int16_t LevelGrid[GridRows + 1][GridColumns + 1];
 int16_t TimeLimit;
@@ -23,7 +22,7 @@ long SlotOffset(int n) { return long(n - 1) * LevelSlotBytes; }
 // number when it exists but cannot be read.
 int ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes) {
     bytes.clear();
-    FILE* file = std::fopen(name.c_str(), "rb");
+    FILE* file = OpenFileForReading(name);
     if (!file) return errno == ENOENT ? 0 : errno;
     uint8_t buffer[4096];
     size_t got;
@@ -37,7 +36,7 @@ int ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes) {
 
 bool ReadLevelFile(const char* name, int n) {
     if (!SlotAddressable(n)) return true;
-    FILE* file = std::fopen(ResolveFileName(name).c_str(), "rb");
+    FILE* file = OpenFileForReading(name);
     if (!file) return true;
     uint8_t slot[SlotUsedBytes];
     size_t got = std::fseek(file, SlotOffset(n), SEEK_SET) == 0 ? std::fread(slot, 1, sizeof slot, file) : 0;
@@ -49,20 +48,19 @@ bool ReadLevelFile(const char* name, int n) {
     return false;
 }
 
-void WriteLevelFile(const char* name, int n) {
-    if (!SlotAddressable(n)) return;
+int WriteLevelFile(const char* name, int n) {
+    if (!SlotAddressable(n)) return 0;
     // Changing the slot in a copy of the file and saving that safely keeps the
     // other levels of the episode intact whatever goes wrong.
     std::string path = ResolveFileName(name);
     std::vector<uint8_t> bytes;
     int error = ReadWholeFile(path, bytes);
-    if (error) EndProgram(error);
+    if (error) return error;
     size_t offset = size_t(SlotOffset(n));
     if (bytes.size() < offset + SlotUsedBytes) bytes.resize(offset + SlotUsedBytes, 0);
     for (int row = 1; row <= GridRows; ++row)
         for (int column = 1; column <= GridColumns; ++column)
             bytes[offset + size_t((row - 1) * GridColumns + column - 1)] = uint8_t(Cell(column, row));
     bytes[offset + LevelCellBytes] = uint8_t(TimeLimit);
-    error = SaveFileSafely(path, bytes.data(), bytes.size());
-    if (error) EndProgram(error);
+    return SaveFileSafely(path, bytes.data(), bytes.size());
 }

@@ -5,7 +5,7 @@
 #include "gameplay/play_area.h"
 #include "gameplay/play_state.h"
 #include "graphics/pages.h"
-#include "shell/image_sets.h"
+#include "services/image_sets.h"
 
 int16_t GemCount;
 GemPlace GemList[MaxGems + 1];

@@ -3,7 +3,7 @@
 #include "gameplay/level.h"
 #include "graphics/pages.h"
 #include "platform/display.h"
-#include "shell/image_sets.h"
+#include "services/image_sets.h"
 
 namespace {
 bool OnPage(int x, int y) { return x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight; }

@@ -3,7 +3,7 @@
 #include "gameplay/play_state.h"
 #include "input/keycodes.h"
 #include "platform/key_table.h"
-#include "shell/game_state.h"
+#include "services/game_state.h"
 
 namespace {
 

@@ -15,12 +15,11 @@
 #include "platform/idle.h"
 #include "platform/pads.h"
 #include "platform/trace.h"
-#include "shell/frame_clock.h"
-#include "shell/game_state.h"
-#include "shell/high_scores.h"
-#include "shell/image_sets.h"
-#include "shell/sounds.h"
-#include "shell/screen_steps.h"
+#include "services/frame_clock.h"
+#include "services/game_state.h"
+#include "services/image_sets.h"
+#include "services/screen_steps.h"
+#include "services/sounds.h"
 #include "sound/kit.h"
 
 namespace {
@@ -30,13 +29,6 @@ constexpr int FramesPerSecond = 25;
 constexpr int GemImage = 81;  // the tile image of code 97
 
 bool FirstFrame;
-
-void ClearScreenAndPlayArea() {
-    ActivePage = 0;
-    ClearPage();
-    ActivePage = 1;
-    ClearPage();
-}
 
 void StopPlayers() {
     for (int k = 1; k <= PlayerCount; ++k) Players[k].speed = 0;
@@ -166,7 +158,7 @@ void StartGame() {
         player.shielded = 0;
         player.shieldTimer = 0;
     }
-    ClearScreenAndPlayArea();
+    ClearBothPages();
     LoadPalette("SPRITES");
     AskEpisode();
     BlackenDac();
@@ -192,7 +184,7 @@ bool StartLevel() {
     ClearShots();
     // An explosion running on from the last level would blank a cell of this one.
     ClearImpacts();
-    ClearScreenAndPlayArea();
+    ClearBothPages();
     EpisodeDoneFlag = false;
     bool failed = LoadLevel();
     TraceEvent("LevelStart", "episode=" + std::to_string(EpisodeNumber) + " level=" + std::to_string(LevelNumber) +
@@ -264,5 +256,4 @@ void PlayGame() {
     }
     PadsSetPlay(false);
     FadeOut();
-    ShowGameOver();
 }

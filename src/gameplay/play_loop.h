@@ -1,3 +1,4 @@
 #pragma once
-// One whole game, from the episode question to the game-over screen.
+// One whole game, from the episode question to the fade after its end; the
+// game-over screen is the caller's.
 void PlayGame();

@@ -3,8 +3,8 @@
 #include "gameplay/play_area.h"
 #include "gameplay/play_state.h"
 #include "graphics/pages.h"
-#include "shell/game_state.h"
-#include "shell/image_sets.h"
+#include "services/game_state.h"
+#include "services/image_sets.h"
 
 namespace {
 
@@ -138,7 +138,9 @@ void ApplyPlayerPalette(PlayerSignal signal) {
         int16_t& timer = signal == StunSignal ? player.stunTimer : player.shieldTimer;
         if (!on) continue;
         uint8_t entry = uint8_t(248 - k);
-        if (signal == StunSignal) SetPaletteEntry(entry, 20, 20, 20);
+        // A light grey: the outline must stand out on the black floor. The
+        // instruction pages show both outlines in these colours.
+        if (signal == StunSignal) SetPaletteEntry(entry, 50, 50, 50);
         else SetPaletteEntry(entry, 0, 0, 55);
         if (--timer <= 0) {
             timer = 0;

@@ -7,9 +7,10 @@
 #include "graphics/pictures.h"
 #include "input/keycodes.h"
 #include "platform/pads.h"
-#include "shell/frame_clock.h"
-#include "shell/game_state.h"
-#include "shell/image_sets.h"
+#include "services/frame_clock.h"
+#include "services/game_state.h"
+#include "services/image_sets.h"
+#include "services/screen_steps.h"
 
 namespace {
 constexpr int16_t SavedScreenPage = 2;
@@ -56,10 +57,7 @@ bool ConfirmQuit() {
 
 void ShowEpisodeComplete() {
     FadeOut();
-    ActivePage = 0;
-    ClearPage();
-    ActivePage = 1;
-    ClearPage();
+    ClearBothPages();
     LoadPicture("COMPLETE");
     CopyPage(1, 0);
     FadeInPalette("COMPLETE");

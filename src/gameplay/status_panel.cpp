@@ -2,8 +2,8 @@
 #include "gameplay/play_state.h"
 #include "gameplay/prompts.h"
 #include "graphics/pages.h"
-#include "shell/game_state.h"
-#include "shell/image_sets.h"
+#include "services/game_state.h"
+#include "services/image_sets.h"
 
 namespace {
 
@@ -11,9 +11,20 @@ constexpr int SignImage = 10;  // the glyph after the energy
 
 int16_t PanelColumn(int k) { return int16_t(13 + 72 * (k - 1)); }
 
+// The plate of a player who is not in the game is covered with the panel's
+// plain face, as found between the first two plates, so that it reads as
+// empty rather than as a player with no score.
+void CoverAbsentPlates() {
+    ActivePage = 0;
+    uint8_t face = GetPixel(uint16_t(PanelColumn(1) + 58), 190);
+    for (int k = PlayerCount + 1; k <= 4; ++k)
+        for (int16_t y = 181; y <= 197; ++y) HLine(int16_t(PanelColumn(k) - 12), int16_t(PanelColumn(k) + 57), y, face);
+}
+
 }  // namespace
 
 void DrawStatusPanel() {
+    CoverAbsentPlates();
     for (int k = 1; k <= PlayerCount; ++k) {
         int16_t x0 = PanelColumn(k);
         DrawSmallNumber(x0, 184, Players[k].score, 4);

@@ -22,7 +22,9 @@ int main() {
         return 1;
     }
     case TerminalOpenResult::NotATerminal:
-        fprintf(stderr, "setup must be run in a terminal that it can use (TERM=%s). Nothing was changed.\n",
+        fprintf(stderr,
+                "setup must be run in a terminal, and this one cannot show its screen (TERM=%s). Nothing was "
+                "changed.\n",
                 getenv("TERM") ? getenv("TERM") : "");
         return 1;
     }

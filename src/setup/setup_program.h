@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "setup/config.h"
+#include "config/config.h"
 #include "setup/text_screen.h"
 
 extern SoundConfig SetupConfig;             // the configuration being edited

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "config/config.h"
 #include "editor/editor.h"
 #include "gameplay/play_loop.h"
 #include "graphics/pages.h"
@@ -12,54 +13,21 @@
 #include "platform/files.h"
 #include "platform/lifecycle.h"
 #include "platform/trace.h"
-#include "setup/config.h"
-#include "shell/frame_clock.h"
-#include "shell/game_state.h"
+#include "services/frame_clock.h"
+#include "services/game_state.h"
+#include "services/image_sets.h"
+#include "services/program_end.h"
+#include "services/screen_steps.h"
+#include "services/sounds.h"
+#include "shell/game_folder.h"
 #include "shell/high_scores.h"
-#include "shell/image_sets.h"
 #include "shell/info_screens.h"
 #include "shell/intro.h"
 #include "shell/menu.h"
-#include "shell/screen_steps.h"
-#include "shell/sounds.h"
 #include "sound/kit.h"
 #include "sound/timer.h"
 
 namespace {
-
-constexpr int DiskReadError = 100;
-
-// What has been started and must be shut down at the end, whichever way the
-// program ends.
-bool SoundStarted = false;
-bool TimerStarted = false;
-bool GraphicsStarted = false;
-
-// The text of a run-time error report: the run time's own read and write
-// errors, otherwise the system's error numbers that the file helpers pass on.
-std::string RunTimeErrorText(int code) {
-    switch (code) {
-        case DiskReadError: return "disk read error";
-        case 101: return "disk write error";
-        default: return std::strerror(code);
-    }
-}
-
-void StopGraphics() {
-    if (GraphicsStarted) DoneGraphics();
-    GraphicsStarted = false;
-}
-
-void ShutDown() {
-    StopGraphics();
-    if (TimerStarted) {
-        DoneTimer();
-        RestoreClock();
-    }
-    TimerStarted = false;
-    if (SoundStarted) SoundDone();
-    SoundStarted = false;
-}
 
 void QuitHandler() { EndProgram(0); }
 
@@ -85,13 +53,13 @@ void StartSound() {
         ConsoleWriteLine("Error Initializing the Sound System.");
         EndProgram(0);
     }
-    SoundStarted = true;
+    NoteStarted(StartedPart::Sound);
     SetVoices(4, 255);
 }
 
 void StartTimer() {
     InitTimer();
-    TimerStarted = true;
+    NoteStarted(StartedPart::Timer);
     SetTimerRate(100);
     SetTimerCallback(TimerTick);
 }
@@ -101,7 +69,7 @@ void StartGraphics() {
         ConsoleWriteLine("The display could not be opened.");
         EndProgram(0);
     }
-    GraphicsStarted = true;
+    NoteStarted(StartedPart::Graphics);
     ActivePage = 0;
     InitMouse();  // again, now with the graphics mode's coordinates
     PlayerCount = 2;
@@ -132,7 +100,10 @@ void RunMainLoop() {
         int choice = MainMenu();
         TraceEvent("MenuChoice", "choice=" + std::to_string(choice));
         switch (choice) {
-            case ChoicePlay: PlayGame(); break;
+            case ChoicePlay:
+                PlayGame();
+                ShowGameOver();
+                break;
             case ChoiceEditor: LevelEditor(); break;
             case ChoiceAbout: AboutScreen(); break;
             case ChoiceInstructions: InstructionPages(); break;
@@ -143,19 +114,6 @@ void RunMainLoop() {
 
 }  // namespace
 
-void EndProgram(int code) {
-    static bool ending = false;
-    if (!ending) {
-        ending = true;  // a quit request during the shutdown must not start it again
-        ShutDown();
-        if (code != 0) {
-            std::string report = "Runtime error " + std::to_string(code) + ": " + RunTimeErrorText(code);
-            ConsoleWriteLine(report.c_str());
-        }
-    }
-    PlatformExit(code);
-}
-
 int GameMain(int argc, char** argv) {
     PlatformSetQuitHandler(QuitHandler);
     InitMouse();  // the mouse module's start-up, in text mode
@@ -164,6 +122,7 @@ int GameMain(int argc, char** argv) {
     ConsoleWriteLine("");
     if (SlowdownMode) ConsoleWriteLine("Manual Slowdown option enabled.");
     Delay(1000);
+    FindGameFolder();
     SetDefaultHighScores();
     ReadHighScores();
     ReadConfiguration();

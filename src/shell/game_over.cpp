@@ -7,11 +7,11 @@
 #include "graphics/pictures.h"
 #include "input/keycodes.h"
 #include "platform/idle.h"
-#include "shell/frame_clock.h"
-#include "shell/game_state.h"
-#include "shell/image_sets.h"
-#include "shell/screen_steps.h"
-#include "shell/sounds.h"
+#include "services/frame_clock.h"
+#include "services/game_state.h"
+#include "services/image_sets.h"
+#include "services/screen_steps.h"
+#include "services/sounds.h"
 
 void ShowGameOver() {
     ShowPictureInBlack("GAMEOVER");

@@ -1,6 +1,7 @@
 #include "shell/high_scores.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,12 +11,16 @@
 #include "graphics/pictures.h"
 #include "input/keycodes.h"
 #include "platform/files.h"
-#include "shell/game_state.h"
-#include "shell/image_sets.h"
+#include "services/game_state.h"
+#include "services/image_sets.h"
 
 HighScoreTableRecord HighScoreTable;
 
 namespace {
+
+// Set when the file exists but could not be read: saving the table in play
+// over it would lose the player's scores.
+bool FileUnreadable = false;
 
 constexpr int ShownEntries = 6;
 constexpr size_t MaxEnteredName = 15;
@@ -55,19 +60,24 @@ void SetDefaultHighScores() {
 }
 
 void ReadHighScores() {
-    std::FILE* file = std::fopen(ResolveFileName(HighScoreFileName).c_str(), "rb");
-    if (file == nullptr) return;
+    std::FILE* file = OpenFileForReading(HighScoreFileName);
+    if (file == nullptr) {
+        FileUnreadable = errno != ENOENT;
+        return;
+    }
     // A short file replaces only the start of the table; the rest keeps its values.
     uint8_t image[HighScoreFileBytes];
     EncodeTable(image);
     [[maybe_unused]] size_t read = std::fread(image, 1, sizeof image, file);
+    FileUnreadable = std::ferror(file) != 0;
     std::fclose(file);
-    DecodeTable(image);
+    if (!FileUnreadable) DecodeTable(image);
 }
 
 void SaveHighScores() {
     uint8_t image[HighScoreFileBytes];
     EncodeTable(image);
+    if (FileUnreadable) return;
     // A failure leaves the previous file as it was; it is not reported.
     SaveFileSafely(ResolveFileName(HighScoreFileName), image, sizeof image);
 }

@@ -17,7 +17,7 @@ void SetDefaultHighScores();               // ten "ARDENTFOX" with 0
 void ReadHighScores();                     // over the table; missing file: nothing
 void SaveHighScores();                     // safely; failure: silently unsaved
 
-void ShowGameOver();
+void ShowGameOver();                       // after a game: scores, then UpdateHighScores
 void UpdateHighScores();
 void EnterName(int slot, int player);
 void IdleHighScores();

@@ -6,10 +6,11 @@
 #include "input/keycodes.h"
 #include "platform/display.h"
 #include "platform/trace.h"
-#include "shell/frame_clock.h"
-#include "shell/game_state.h"
+#include "services/frame_clock.h"
+#include "services/game_state.h"
+#include "services/image_sets.h"
+#include "services/screen_steps.h"
 #include "shell/high_scores.h"
-#include "shell/image_sets.h"
 
 namespace {
 
@@ -71,10 +72,7 @@ void MoveStars(Star (&stars)[StarCount]) {
 void IdleHighScores() {
     TraceEvent("IdleHighScores");
     FadeOut();
-    ActivePage = 0;
-    ClearPage();
-    ActivePage = 1;
-    ClearPage();
+    ClearBothPages();
     LoadPalette("SPRITES");
     Star stars[StarCount];
     for (Star& star : stars) star = {int16_t(Random(320)), int16_t(Random(200)), int16_t(1 + Random(3))};

@@ -9,9 +9,9 @@
 #include "platform/files.h"
 #include "platform/idle.h"
 #include "platform/printer.h"
-#include "shell/image_sets.h"
-#include "shell/screen_steps.h"
-#include "shell/sounds.h"
+#include "services/image_sets.h"
+#include "services/screen_steps.h"
+#include "services/sounds.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ void WaitForClick() {
 // Sends REGFORM.TXT to the printer byte for byte, or says that it is missing.
 // A printer that stops taking bytes ends the printing.
 void PrintRegistrationForm() {
-    std::FILE* file = std::fopen(ResolveFileName("REGFORM.TXT").c_str(), "rb");
+    std::FILE* file = OpenFileForReading("REGFORM.TXT");
     if (file == nullptr) {
         ActivePage = 0;
         DrawText(118, 100, "FILE NOT FOUND");

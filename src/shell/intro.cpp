@@ -3,9 +3,9 @@
 #include "graphics/pages.h"
 #include "graphics/pictures.h"
 #include "input/keycodes.h"
-#include "shell/frame_clock.h"
-#include "shell/screen_steps.h"
-#include "shell/sounds.h"
+#include "services/frame_clock.h"
+#include "services/screen_steps.h"
+#include "services/sounds.h"
 
 namespace {
 

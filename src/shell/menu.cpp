@@ -11,11 +11,11 @@
 #include "input/mouse.h"
 #include "platform/idle.h"
 #include "platform/trace.h"
-#include "shell/frame_clock.h"
-#include "shell/game_state.h"
+#include "services/frame_clock.h"
+#include "services/game_state.h"
+#include "services/screen_steps.h"
+#include "services/sounds.h"
 #include "shell/high_scores.h"
-#include "shell/screen_steps.h"
-#include "shell/sounds.h"
 #include "sound/kit.h"
 
 namespace {

@@ -28,6 +28,7 @@ constexpr int PeriodScale = 16;
 constexpr int32_t ReferencePeriod = 428 * PeriodScale;
 constexpr int ReferenceNote = 49;
 constexpr int NoteCount = 96;
+constexpr uint32_t RateOfPeriods = 8363;
 
 int32_t NotePeriods[16][NoteCount + 1];  // [finetune + 8][note]
 int32_t SemitoneFactors[16];             // 2^(-n/12) in 16.16
@@ -53,6 +54,13 @@ void VolumeSlide(Channel& ch, uint8_t param) {
     ch.Volume = std::clamp(up ? ch.Volume + up : ch.Volume - down, 0, 64);
 }
 
+// Periods are kept as for a sample at RateOfPeriods: a note of a sample at
+// twice that rate has half the period. So a slide or a vibrato of so many
+// period units moves the same pitch distance whatever the sample's rate.
+int32_t PeriodAtRate(int32_t notePeriod, uint16_t rate) {
+    return rate ? int32_t(int64_t(notePeriod) * RateOfPeriods / rate) : notePeriod;
+}
+
 void Trigger(int c, Channel& ch, uint32_t offset) {
     VoiceStart(c, ch.Sample, offset, true);
     ch.Rate = ch.Sample->C2Rate;
@@ -70,7 +78,7 @@ void ApplyEntry(int c, Channel& ch, const RowEntry& e, const ModuleRecord* modul
         }
     }
     if (e.HasNote && e.Note >= 1 && e.Note <= NoteCount && ch.Sample) {
-        int32_t period = NotePeriod(e.Note, ch.Finetune);
+        int32_t period = PeriodAtRate(NotePeriod(e.Note, ch.Finetune), ch.Sample->C2Rate);
         if (IsTonePorta(ch.Command) && ch.HasEffect && ch.Period) {
             ch.PortaTarget = period;
         } else {
@@ -86,7 +94,7 @@ void ApplyEntry(int c, Channel& ch, const RowEntry& e, const ModuleRecord* modul
     if (e.HasVolume && e.Volume < 128) ch.Volume = std::min<int>(e.Volume, 64);
 }
 
-void Extended(int c, Channel& ch, uint8_t param) {
+void Extended(Channel& ch, uint8_t param) {
     int y = param & 15;
     switch (param >> 4) {
     case 0x1: ch.Period = std::max(ch.Period - y * PeriodScale, MinPeriod()); break;
@@ -158,7 +166,7 @@ void ChannelRowStart(int c, const RowEntry& e, const ModuleRecord* module, int s
         if (ch.Param <= 128) ch.Pan = ch.Param;
         break;
     case FxSetVolume: ch.Volume = std::min<int>(ch.Param, 64); break;
-    case FxExtended: Extended(c, ch, ch.Param); break;
+    case FxExtended: Extended(ch, ch.Param); break;
     default: break;
     }
 }
@@ -216,6 +224,6 @@ void ChannelOutput(int c, int tick) {
     if (!voice.Music) return;
     voice.Volume = volume;
     voice.Pan = ch.Pan;
-    voice.Step = StepForPeriod(uint32_t(ch.Rate) * uint32_t(ReferencePeriod),
-                               uint32_t(std::max<int32_t>(period, 1)));
+    // A sample without a rate stays silent.
+    voice.Step = ch.Rate ? StepForPeriod(RateOfPeriods * uint32_t(ReferencePeriod), uint32_t(std::max<int32_t>(period, 1))) : 0;
 }

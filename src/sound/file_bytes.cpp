@@ -3,7 +3,7 @@
 #include "platform/files.h"
 
 std::FILE* OpenSoundFile(const char* name) {
-    return std::fopen(ResolveFileName(name).c_str(), "rb");
+    return OpenFileForReading(name);
 }
 
 bool SeekSoundFile(std::FILE* file, int64_t offset) {

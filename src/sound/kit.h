@@ -5,7 +5,7 @@
 // it changes the kit's state.
 #pragma once
 #include <cstdint>
-#include "setup/config.h"
+#include "config/config.h"
 #include "sound/module.h"
 #include "sound/sample.h"
 

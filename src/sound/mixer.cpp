@@ -78,9 +78,10 @@ void AdvanceVoice(Voice& v, int frames) {
     WrapVoice(v);
 }
 
-// Gains of 2^GainBits / 2 for a voice at full volume, the music at 255 and
-// the amplification at 255, on the side its pan leans to (centre: both
-// sides): two such voices together reach full scale.
+// Gains of 2^GainBits / 2 on each side for a voice in the centre at full
+// volume, the music at 255 and the amplification at 255: two such voices
+// together reach full scale. Panning moves gain from one side to the other
+// in proportion, as the tracker players do.
 void VoiceGains(const Voice& v, int& left, int& right) {
     constexpr int64_t Full = 2LL * 64 * 255 * 128 * 255;
     int musicVolume = v.Music ? KitMusicVolume : 255;
@@ -88,8 +89,8 @@ void VoiceGains(const Voice& v, int& left, int& right) {
     int amplification = KitCardType == 5 ? 255 : KitAmplification;
     int64_t level = int64_t(std::clamp(v.Volume, 0, 64)) * musicVolume * amplification;
     int pan = std::clamp(v.Pan, 0, 128);
-    left = int(level * std::min(128, 2 * (128 - pan)) * (1 << GainBits) / Full);
-    right = int(level * std::min(128, 2 * pan) * (1 << GainBits) / Full);
+    left = int(level * 2 * (128 - pan) * (1 << GainBits) / Full);
+    right = int(level * 2 * pan * (1 << GainBits) / Full);
 }
 
 void MixChannel(Voice& v, int32_t* acc, int frames, int gainLeft, int gainRight) {

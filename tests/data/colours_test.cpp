@@ -2,8 +2,10 @@
 // palette entries are lit or cycled by the game, and the sheet's letters are
 // drawn on other pictures too.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <set>
 #include "datagen/art_sources.h"
+#include "datagen/picture_kit.h"
 #include "datagen/sheet_layout.h"
 #include "game_files.h"
 
@@ -125,4 +127,46 @@ TEST(PictureColours, TheMenuDrawsTheCountSegmentsAndTheCycledColour) {
     std::set<int> used(menu.Pixels.begin(), menu.Pixels.end());
     for (int c = 33; c <= 39; ++c) EXPECT_TRUE(used.count(c)) << c;
     EXPECT_TRUE(used.count(24));
+}
+
+// Every figure on the menu's strip (between its two rows of wall, on black)
+// has pixels at least a third as bright as white: none is lost in the dark.
+TEST(PictureColours, TheMenuStripShowsEveryFigure) {
+    datagen::Image menu = ReadPicture("MENU");
+    datagen::Bytes palette = ReadGameFile("MENU.PAL");
+    ASSERT_EQ(menu.Pixels.size(), 64000u);
+    ASSERT_EQ(palette.size(), 768u);
+    auto brightness = [&](int x, int y) {
+        int i = datagen::GetPixel(menu, x, y);
+        return 0.299 * palette[3 * i] + 0.587 * palette[3 * i + 1] + 0.114 * palette[3 * i + 2];
+    };
+    // Figures are the runs of columns that hold anything but black.
+    double brightest = 0;
+    int figures = 0;
+    for (int x = 64; x <= 256; ++x) {
+        double column = 0;
+        for (int y = 78; x < 256 && y < 96; ++y) column = std::max(column, brightness(x, y));
+        if (column > 0) {
+            brightest = std::max(brightest, column);
+            continue;
+        }
+        if (brightest == 0) continue;
+        ++figures;
+        EXPECT_GE(brightest, 63 / 3.0) << "the figure that ends at x = " << x;
+        brightest = 0;
+    }
+    EXPECT_GE(figures, 7);
+}
+
+// The page that says stunned fighters turn grey and shielded ones glow blue
+// shows both, in colours that stand out on the dark page.
+TEST(PictureColours, TheControlsPageShowsTheStunAndTheShield) {
+    datagen::Image page = ReadPicture("INST02");
+    datagen::Bytes palette = ReadGameFile("INST02.PAL");
+    ASSERT_EQ(page.Pixels.size(), 64000u);
+    std::set<int> used(page.Pixels.begin(), page.Pixels.end());
+    for (int entry : {datagen::StunColour, datagen::ShieldColour}) {
+        EXPECT_TRUE(used.count(entry)) << entry;
+        EXPECT_GE(*std::max_element(&palette[3 * entry], &palette[3 * entry + 3]), 40) << entry;
+    }
 }

@@ -105,6 +105,6 @@ TEST(DataFiles, TheGeneratorWritesTheSameBytesOnEveryRun) {
         std::string name = entry.path().filename().string();
         EXPECT_EQ(datagen::ReadBytes(entry.path().string()), datagen::ReadBytes((base / "b" / name).string())) << name;
     }
-    EXPECT_EQ(files, 20 + 9 + 4 + 25 + 1);
+    EXPECT_EQ(files, 20 + 9 + 4 + 25 + 1 + 1);   // and the list of what it made
     fs::remove_all(base);
 }

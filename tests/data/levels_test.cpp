@@ -13,8 +13,8 @@ const datagen::TilePixels& Tiles() {
 }
 
 // A small level drawn with: '#' wall (tile 17), '.' floor, '1'..'4' start
-// cells, '*' gem, '@' teleporter, 'x' breakable wall, 'E' energy. Rows not
-// given are walls.
+// cells, '*' gem, '@' teleporter, 'x' breakable wall, 'E' energy, ','
+// floor decoration (tile 29). Rows not given are walls.
 datagen::Level Draw(const std::vector<std::string>& rows, int time = 100) {
     datagen::Level level;
     level.TimeLimit = time;
@@ -22,7 +22,7 @@ datagen::Level Draw(const std::vector<std::string>& rows, int time = 100) {
         for (int c = 0; c < datagen::LevelColumns; ++c) {
             char ch = r < static_cast<int>(rows.size()) && c < static_cast<int>(rows[r].size()) ? rows[r][c] : '#';
             int code = ch == '#' ? 17 : ch == '*' ? datagen::CodeGem : ch == '@' ? datagen::CodeTeleporter
-                     : ch == 'x' ? datagen::CodeBreakableFirst : ch == 'E' ? datagen::CodeEnergy
+                     : ch == 'x' ? datagen::CodeBreakableFirst : ch == 'E' ? datagen::CodeEnergy : ch == ',' ? 29
                      : ch >= '1' && ch <= '4' ? 4 * (ch - '1') + 2 : 0;
             level.Cells[r][c] = static_cast<uint8_t>(code);
         }
@@ -55,6 +55,11 @@ const CheckerCase Cases[] = {
     {"too little time", {"########", "#1....2#", "#3.*..4#"}, 59, false},
     {"too much time", {"########", "#1....2#", "#3.*..4#"}, 201, false},
     {"a lone teleporter", {"########", "#1..@.2#", "#3.*..4#"}, 100, false},
+    // A figure wipes the art it walks over; out of its reach art may stay.
+    {"decoration on open floor", {"########", "#1..,.2#", "#3.*..4#"}, 100, false},
+    {"decoration at the end of a corridor", {"##########", "#1.2.3.4,#", "#*########"}, 100, false},
+    {"decoration behind a breakable wall", {"##########", "#1.*..2x,#", "#3....4###"}, 100, false},
+    {"decoration walled in", {"##########", "#1.*..2#,#", "#3....4###"}, 100, true},
 };
 
 }  // namespace

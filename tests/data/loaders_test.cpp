@@ -1,7 +1,7 @@
 // The game's own loaders take every module and sample the generator makes.
 #include <gtest/gtest.h>
 #include "game_files.h"
-#include "setup/config.h"
+#include "config/config.h"
 #include "sound/kit.h"
 #include "sound/module.h"
 #include "sound/sample.h"

@@ -6,7 +6,7 @@
 #include "editor/editor_items.h"
 #include "editor/editor_state.h"
 #include "gameplay/level.h"
-#include "shell/image_sets.h"
+#include "services/image_sets.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // edit, save or load a slot, quit, and check the level files.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -134,6 +135,14 @@ TEST_F(EditorRun, RefusesSlotsOutsideOneToTwentyAndTakesLeadingZeros) {
     const std::vector<uint8_t> bytes = ReadBytes(Path("LEVEL4.DAT"));
     ASSERT_EQ(bytes.size(), 6u * 1000 + 881);
     EXPECT_EQ(bytes[6000 + 81], 1);
+}
+
+TEST_F(EditorRun, ASaveThatFailsEndsTheProgramWithTheErrorNumber) {
+    std::filesystem::create_directory(Path("LEVEL3.DAT"));  // a folder is no file to read or replace
+    const GameRun run = RunGame(folder, std::string(ToEditor) + PlaceCells + SaveTo('3', "12") + QuitAll);
+    EXPECT_EQ(run.exitCode, EISDIR) << run.output;
+    EXPECT_NE(run.output.find("Runtime error " + std::to_string(EISDIR) + ":"), std::string::npos) << run.output;
+    EXPECT_TRUE(TraceLines(run, "write").empty());
 }
 
 TEST_F(EditorRun, LoadsASlotThatSaveWritesElsewhere) {

@@ -12,7 +12,7 @@
 #include "graphics/pages.h"
 #include "input/mouse.h"
 #include "platform/headless/headless.h"
-#include "shell/image_sets.h"
+#include "services/image_sets.h"
 #include "../support/runner.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 #include <unistd.h>
 #include "gameplay/level.h"
@@ -167,8 +168,22 @@ TEST_F(LevelFileTest, NamesMatchWithoutRegardToCase) {
     EXPECT_TRUE(GridIs(31));
 }
 
-TEST_F(LevelFileTest, AWriteThatFailsEndsTheProgramWithTheErrorNumber) {
-    EXPECT_EXIT(WriteLevelFile("no-such-folder/LEVEL1.DAT", 1), ::testing::ExitedWithCode(ENOENT), "");
+TEST_F(LevelFileTest, TheEditorWritesTheFileTheGameReadsWhenBothSpellingsExist) {
+    WriteBytes("level8.dat", std::vector<uint8_t>(1881, 1));
+    WriteBytes("LEVEL8.DAT", std::vector<uint8_t>(1881, 2));
+    FillGrid(30);
+    WriteLevelFile("LEVEL8.DAT", 1);
+    FillGrid(0);
+    EXPECT_FALSE(ReadLevelFile("level8.dat", 1));
+    EXPECT_TRUE(GridIs(30));
+}
+
+TEST_F(LevelFileTest, AWriteThatFailsReturnsTheErrorNumber) {
+    EXPECT_EQ(WriteLevelFile("no-such-folder/LEVEL1.DAT", 1), ENOENT);
+    WriteBytes("level1.dat", std::vector<uint8_t>(1000, 0));
+    chmod("level1.dat", 0444);
+    EXPECT_EQ(WriteLevelFile("LEVEL1.DAT", 1), EACCES);
+    EXPECT_EQ(ReadBytes("level1.dat"), std::vector<uint8_t>(1000, 0));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "gameplay/play_state.h"
 #include "gameplay/players.h"
 #include "gameplay/shots.h"
-#include "shell/game_state.h"
+#include "services/game_state.h"
 
 namespace {
 

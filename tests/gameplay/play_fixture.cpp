@@ -6,9 +6,9 @@
 #include "graphics/pages.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
-#include "shell/game_state.h"
-#include "shell/image_sets.h"
-#include "shell/sounds.h"
+#include "services/game_state.h"
+#include "services/image_sets.h"
+#include "services/sounds.h"
 #include "sound/kit.h"
 
 namespace {
@@ -36,6 +36,7 @@ void PlayTest::SetUp() {
     previous = std::filesystem::current_path();
     std::filesystem::current_path(folder);
     HeadlessReset();
+    HeadlessCaptureTrace(1'000'000);
     HeadlessSetTimeLimit(600'000'000);
     ASSERT_TRUE(InitGraphics(2));
     for (int16_t page = 0; page <= 2; ++page) {

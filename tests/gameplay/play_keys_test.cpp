@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include "gameplay/play_keys.h"
 #include "gameplay/play_state.h"
-#include "shell/game_state.h"
+#include "services/game_state.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "input/keycodes.h"
 #include "platform/keyboard.h"
 #include "platform/headless/headless.h"
-#include "shell/game_state.h"
-#include "shell/image_sets.h"
+#include "services/game_state.h"
+#include "services/image_sets.h"
 
 namespace {
 

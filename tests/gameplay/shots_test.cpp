@@ -6,7 +6,7 @@
 #include "gameplay/shots.h"
 #include "graphics/pages.h"
 #include "platform/display.h"
-#include "shell/game_state.h"
+#include "services/game_state.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "gameplay/play_state.h"
 #include "gameplay/prompts.h"
 #include "graphics/pages.h"
-#include "shell/game_state.h"
+#include "services/game_state.h"
 
 namespace {
 
@@ -52,6 +52,28 @@ TEST_F(StatusPanelTest, ShowsEveryPlayersFiguresInTheirColumn) {
     }
     // Nothing for a player who is not in the game.
     EXPECT_EQ(ScreenPixel(13 + 72 * 3, 184), 0);
+}
+
+// The panel picture shows a plate for each of the four players; the plates
+// of players who are not in the game become the panel's plain face.
+TEST_F(StatusPanelTest, ColumnsOfAbsentPlayersLookEmpty) {
+    constexpr uint8_t Face = 40, Plate = 41;
+    for (int players = 2; players <= 4; ++players) {
+        SCOPED_TRACE(std::to_string(players) + " players");
+        PlayerCount = int16_t(players);
+        ActivePage = 0;
+        for (int16_t y = 179; y < 200; ++y) HLine(0, 319, y, Face);
+        for (int k = 1; k <= 4; ++k)
+            for (int16_t y = 181; y <= 197; ++y) HLine(int16_t(1 + 72 * (k - 1)), int16_t(70 + 72 * (k - 1)), y, Plate);
+        DrawStatusPanel();
+        for (int k = 1; k <= 4; ++k) {
+            int plateLeft = 1 + 72 * (k - 1), plates = 0;
+            for (int y = 181; y <= 197; ++y)
+                for (int x = plateLeft; x <= plateLeft + 69; ++x) plates += ScreenPixel(x, y) == Plate;
+            if (k <= players) EXPECT_GT(plates, 0) << "player " << k;
+            else EXPECT_EQ(plates, 0) << "player " << k;
+        }
+    }
 }
 
 }  // namespace

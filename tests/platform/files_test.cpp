@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -27,7 +29,7 @@ TEST(ResolveFileName, MatchesWithoutRegardToCase) {
         const char* found;
     } cases[] = {
         {"KELDORAN.HSC", "KELDORAN.HSC"}, {"keldoran.hsc", "KELDORAN.HSC"}, {"LEVEL1.DAT", "level1.dat"},
-        {"mixed.txt", "Mixed.Txt"},       {"missing.txt", "missing.txt"},   {"a.txt", "a.txt"},
+        {"mixed.txt", "Mixed.Txt"},       {"missing.txt", "missing.txt"},   {"a.txt", "A.TXT"},
         {"A.TXT", "A.TXT"},               {"a.TXT", "A.TXT"},               {"Sub/inner.afs", "Sub/Inner.AFS"},
         {"sub/inner.afs", "sub/inner.afs"},  // only the last part of a name is matched
     };
@@ -35,9 +37,21 @@ TEST(ResolveFileName, MatchesWithoutRegardToCase) {
     EXPECT_EQ(ResolveFileName(""), "");
 }
 
+// A reader and a writer spelling the name differently meet at one file.
+TEST(ResolveFileName, PicksOneFileForEverySpelling) {
+    TempDir dir;
+    WriteFile(dir / "level8.dat", "x");
+    WriteFile(dir / "LEVEL8.DAT", "x");
+    for (const char* asked : {"level8.dat", "LEVEL8.DAT", "Level8.Dat"})
+        EXPECT_EQ(ResolveFileName(dir / asked), dir / "LEVEL8.DAT") << asked;
+}
+
 class SaveFileSafelyTest : public ::testing::Test {
 protected:
-    void SetUp() override { HeadlessReset(); }
+    void SetUp() override {
+        HeadlessReset();
+        HeadlessCaptureTrace(100);
+    }
     TempDir dir;
 };
 
@@ -86,6 +100,70 @@ TEST_F(SaveFileSafelyTest, FullDiskKeepsTheOldFile) {
     EXPECT_EQ(result, EFBIG);
     EXPECT_EQ(ReadFile(dir / "KELDORAN.HSC"), "old high scores");
     EXPECT_EQ(EntryCount(dir.path), 1u);
+}
+
+TEST_F(SaveFileSafelyTest, AFileTheModeForbidsIsNotReplaced) {
+    WriteFile(dir / "level1.dat", "the player's levels");
+    chmod((dir / "level1.dat").c_str(), 0444);
+    EXPECT_EQ(SaveFileSafely(dir / "LEVEL1.DAT", "new", 3), EACCES);
+    EXPECT_EQ(ReadFile(dir / "level1.dat"), "the player's levels");
+    struct stat info;
+    ASSERT_EQ(stat((dir / "level1.dat").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
+    EXPECT_EQ(EntryCount(dir.path), 1u);
+}
+
+// A shared install keeps its scores elsewhere through a link in a folder that
+// takes no new files.
+TEST_F(SaveFileSafelyTest, ASymbolicLinkStaysALinkAndItsTargetIsReplaced) {
+    std::filesystem::create_directories(dir / "shared/scores");
+    std::filesystem::create_directory(dir / "game");
+    WriteFile(dir / "shared/scores/KELDORAN.HSC", "old");
+    std::filesystem::create_symlink("../shared/link", dir / "game/KELDORAN.HSC");
+    std::filesystem::create_symlink("scores/KELDORAN.HSC", dir / "shared/link");
+    chmod((dir / "game").c_str(), 0555);
+    EXPECT_EQ(SaveFileSafely(dir / "game/keldoran.hsc", "new", 3), 0);
+    chmod((dir / "game").c_str(), 0755);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "game/KELDORAN.HSC"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "shared/link"));
+    EXPECT_EQ(ReadFile(dir / "shared/scores/KELDORAN.HSC"), "new");
+    EXPECT_EQ(EntryCount(dir / "shared/scores"), 1u);
+    EXPECT_EQ(EntryCount(dir / "game"), 1u);
+
+    std::filesystem::create_symlink("loop", dir / "loop");
+    EXPECT_EQ(SaveFileSafely(dir / "loop", "x", 1), ELOOP);
+}
+
+TEST_F(SaveFileSafelyTest, InAFolderThatTakesNoNewFileAWritableFileIsOverwrittenInPlace) {
+    WriteFile(dir / "KELDORAN.CFG", "longer old contents");
+    struct stat before, after;
+    ASSERT_EQ(stat((dir / "KELDORAN.CFG").c_str(), &before), 0);
+    chmod(dir.path.c_str(), 0555);
+    int result = SaveFileSafely(dir / "KELDORAN.CFG", "new", 3);
+    int missing = SaveFileSafely(dir / "NEW.CFG", "new", 3);
+    chmod(dir.path.c_str(), 0755);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFile(dir / "KELDORAN.CFG"), "new");
+    ASSERT_EQ(stat((dir / "KELDORAN.CFG").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(missing, EACCES);
+    EXPECT_EQ(EntryCount(dir.path), 1u);
+}
+
+TEST_F(SaveFileSafelyTest, LeftoversOfKilledSavesOfTheSameFileAreRemoved) {
+    WriteFile(dir / "KELDORAN.HSC", "old");
+    const std::string stale = dir / ".KELDORAN.HSC.keldoran-save-a1B2c3";
+    const std::string another = dir / ".LEVEL1.DAT.keldoran-save-a1B2c3";
+    const std::string busy = dir / ".KELDORAN.HSC.keldoran-save-x9Y8z7";
+    for (const std::string& name : {stale, another, busy}) WriteFile(name, "partial");
+    int busyFd = open(busy.c_str(), O_RDONLY);  // a save in progress holds its lock
+    ASSERT_EQ(flock(busyFd, LOCK_EX), 0);
+    EXPECT_EQ(SaveFileSafely(dir / "KELDORAN.HSC", "new", 3), 0);
+    close(busyFd);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(another));
+    EXPECT_TRUE(std::filesystem::exists(busy));
+    EXPECT_EQ(ReadFile(dir / "KELDORAN.HSC"), "new");
 }
 
 }  // namespace

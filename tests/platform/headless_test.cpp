@@ -22,7 +22,10 @@ namespace {
 
 class HeadlessTest : public ::testing::Test {
 protected:
-    void SetUp() override { HeadlessReset(); }
+    void SetUp() override {
+        HeadlessReset();
+        HeadlessCaptureTrace(1000);
+    }
     void TearDown() override { HeadlessReset(); }
 };
 
@@ -83,7 +86,6 @@ TEST_F(HeadlessTest, IdleUntilStepsExactlyAsPlatformIdle) {
         HookCalls = Ticks = 0;
         HeadlessSetIdleHook(CountHookCall);
         TimerDeviceStart(1000, CountTick);
-        PlatformIdleWake();  // only ends sleeps, which virtual time has none of
         uint64_t start = HeadlessNowMicroseconds();
         for (int step = 1; step <= 3; ++step) {
             uint64_t deadline = c.deadline == NoIdleDeadline ? NoIdleDeadline : ClockMilliseconds() + c.deadline;

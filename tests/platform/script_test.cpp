@@ -14,10 +14,12 @@ namespace {
 
 TEST(ParseScript, ReportsTheFirstBadLine) {
     const struct {
-        const char* script;
+        std::string script;
         const char* error;  // empty: the script is good
     } cases[] = {
         {"wait 1.5\nkey Enter\n# comment\n\n   \n", ""},
+        {"type " + std::string(4091, 'a') + "\r\n", ""},  // 4096 characters
+        {"type " + std::string(4092, 'a') + "\n", "line 1: longer than 4096 characters"},
         {"wait 2 # the intro\r\nkey # # the key is #\ntype a b#c\n", ""},
         {"click 0 0\nclick 639 199 right\nmouse 10 20\npress left\nrelease right\n", ""},
         {"WAIT 1\nKey a\n", ""},
@@ -119,8 +121,10 @@ struct RunResult {
     std::string errors;
 };
 
-RunResult RunRunner(const TempDir& work, const std::string& arguments) {
-    std::string command = "cd '" + work.path + "' && '" KELDORAN_HEADLESS "' " + arguments + " >stdout.txt 2>stderr.txt";
+// shell: commands run before the runner in the same shell (limits).
+RunResult RunRunner(const TempDir& work, const std::string& arguments, const std::string& shell = "") {
+    std::string command =
+        "cd '" + work.path + "' && " + shell + "'" KELDORAN_HEADLESS "' " + arguments + " >stdout.txt 2>stderr.txt";
     int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(work / "stderr.txt")};
 }
@@ -142,6 +146,8 @@ TEST(HeadlessRunner, RejectsBadOptionsAndScripts) {
         {"--max-seconds ten", "--max-seconds wants"},
         {"--script missing.txt", "cannot read the script missing.txt"},
         {"--script bad.txt", "bad.txt: line 3: unknown command 'wiat'"},
+        {"--script /dev/zero", "/dev/zero: line 1: longer than 4096 characters"},
+        {"--script .", "the script . is a folder"},
         {"--dir no-such-dir", "cannot enter no-such-dir"},
         {"--trace no-such-dir/run.trace", "cannot write the trace no-such-dir/run.trace"},
         {"--wav no-such-dir/mix.wav", "cannot write the WAV file no-such-dir/mix.wav"},
@@ -160,6 +166,7 @@ TEST(HeadlessRunner, StopsAtTheTimeLimitAndWritesWhereItWasStarted) {
     std::filesystem::create_directory(work / "game");
     std::filesystem::create_directory(work / "shots");
     WriteFile(work / "game/KELDORAN.CFG", std::string("\0\x20\x02\x05\x01\x44\xac\0\0", 9));
+    WriteFile(work / "game/SPRITES.PAL", std::string(768, '\0'));
     WriteFile(work / "script.txt", "wait 3\nscreenshot shots/menu.png\n");
     RunResult result = RunRunner(work, "--dir game --script script.txt --trace run.trace --max-seconds 4.5");
     EXPECT_EQ(result.status, 124) << result.errors;
@@ -167,6 +174,31 @@ TEST(HeadlessRunner, StopsAtTheTimeLimitAndWritesWhereItWasStarted) {
     EXPECT_NE(trace.find("4.501 exit code=124\n"), std::string::npos) << trace;
     EXPECT_EQ(ReadFile(work / "shots/menu.png").substr(1, 3), "PNG");
     EXPECT_FALSE(std::filesystem::exists(work / "game/run.trace"));
+}
+
+// A trace or WAV file that cannot be written in full ends the run with 125:
+// /dev/full, and a disk that fills part way (the file size limit, with its
+// signal ignored so that the write fails), after which no WAV is left.
+TEST(HeadlessRunner, AFailedWriteOfTheTraceOrWavEndsTheRun) {
+    TempDir work;
+    const std::string run = "--dir '" KELDORAN_GAME_DIR "' --max-seconds 2 --script /dev/null ";
+    const struct {
+        std::string arguments;
+        const char* shell;
+        const char* message;
+    } cases[] = {
+        {"--trace /dev/full", "", "cannot write the trace /dev/full: No space left on device"},
+        {"--wav /dev/full", "", "cannot write the WAV file /dev/full: No space left on device"},
+        {"--wav mix.wav", "trap '' XFSZ; ulimit -f 4; ", "mix.wav: File too large"},
+    };
+    for (const auto& c : cases) {
+        RunResult result = RunRunner(work, run + c.arguments, c.shell);
+        EXPECT_EQ(result.status, HeadlessOutputFailedCode) << c.arguments;
+        EXPECT_NE(result.errors.find(c.message), std::string::npos) << c.arguments << " -> " << result.errors;
+    }
+    EXPECT_FALSE(std::filesystem::exists(work / "mix.wav"));
+    EXPECT_EQ(RunRunner(work, run + "--wav mix.wav").status, 124);  // without the limit: whole
+    EXPECT_GT(ReadFile(work / "mix.wav").size(), 4096u);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-#include "setup/config.h"
+#include "config/config.h"
 #include "setup_test_support.h"
 
 using ConfigFileTest = SetupTest;
@@ -63,11 +63,14 @@ TEST_F(ConfigFileTest, ReadsWhatTheFileHoldsOverTheGivenValues) {
     }
 }
 
-TEST_F(ConfigFileTest, AMissingFileLeavesTheValuesAlone) {
-    SoundConfig config = {4, 0x260, 11, 0, 8000, 3};
-    EXPECT_EQ(ReadSoundConfig(ConfigFileName, config), ConfigReadResult::NotOpenable);
-    EXPECT_EQ(config.IoAddress, 0x260);
-    EXPECT_EQ(config.MixingRate, 8000);
+TEST_F(ConfigFileTest, AMissingFileOrAFolderLeavesTheValuesAlone) {
+    for (bool folder : {false, true}) {
+        if (folder) std::filesystem::create_directory(ConfigFileName);
+        SoundConfig config = {4, 0x260, 11, 0, 8000, 3};
+        EXPECT_EQ(ReadSoundConfig(ConfigFileName, config), ConfigReadResult::NotOpenable) << folder;
+        EXPECT_EQ(config.IoAddress, 0x260);
+        EXPECT_EQ(config.MixingRate, 8000);
+    }
 }
 
 TEST_F(ConfigFileTest, TheFileIsFoundAndReplacedWhateverTheCaseOfItsName) {

@@ -14,14 +14,15 @@
 
 namespace {
 
-constexpr auto Patience = std::chrono::seconds(15);
+// Only a guard against a program that hangs: every wait ends as soon as the
+// screen shows what it waits for, however loaded the machine is.
+constexpr auto Patience = std::chrono::seconds(120);
 
 class SetupInTmuxTest : public SetupTest {
 protected:
     void SetUp() override {
         SetupTest::SetUp();
         if (system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-        socket = "keldoran-setup-" + std::to_string(getpid());
     }
 
     void TearDown() override {
@@ -32,7 +33,12 @@ protected:
     // The program in a window of columns x rows. When it ends the shell says
     // "exit code N" and stays, so the terminal's state can be seen; it traps
     // INT and TERM to outlive the program. setup.pid holds the program's pid.
+    // Every start gets a server of its own: a server that was just ended may
+    // still hold its socket.
     void Start(int columns, int rows, const std::string& environment = "") {
+        static int starts = 0;
+        if (!socket.empty()) Tmux("kill-server");
+        socket = "keldoran-setup-" + std::to_string(getpid()) + "-" + std::to_string(++starts);
         std::ofstream(folder / "run.sh") << "trap true INT TERM\n"
                                          << environment << " sh -c 'echo $$ > setup.pid; exec "
                                          << KELDORAN_SETUP << "'\n"
@@ -147,6 +153,37 @@ TEST_F(SetupInTmuxTest, ATerminalWithoutColoursMarksTheBar) {
     EXPECT_EQ(row.find('>'), 20u) << row;
     EXPECT_EQ(row.find('<'), 61u) << row;
     Play({{"x", "exit code 0"}});
+    // No screen of its own to leave: what it drew is cleared (the terminal
+    // may keep it in its history).
+    std::string visible = Output("capture-pane -p -t setup");
+    EXPECT_EQ(visible.find("Configure Sound"), std::string::npos) << visible;
+}
+
+TEST_F(SetupInTmuxTest, ATerminalThatCannotShowTheScreenIsToldSo) {
+    for (const char* term : {"dumb", "no-such-terminal"}) {
+        SCOPED_TRACE(term);
+        Start(80, 25, std::string("TERM=") + term);
+        WaitFor("exit code 1");
+        EXPECT_NE(Screen().find("cannot show its screen"), std::string::npos) << Screen();
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "KELDORAN.CFG"));
+}
+
+// Each key goes in alone, then Enter must open the dialog: a key taken as Esc
+// would have saved and ended the program.
+TEST_F(SetupInTmuxTest, KeysWithoutAMeaningChangeNothing) {
+    for (const char* term : {"screen", "linux", "xterm"}) {
+        SCOPED_TRACE(term);
+        Start(80, 25, std::string("TERM=") + term);
+        WaitFor("Configure Sound");
+        for (const char* key : {"C-Up", "S-Up", "M-Up", "C-Right", "S-F1", "M-Enter", "M-BSpace", "'M-['"}) {
+            SCOPED_TRACE(key);
+            Play({{key, "Configure Sound"}, {"Enter", "Sound Configuration"}, {"Escape", "Sound Configuration", false}});
+        }
+        Play({{"x", "exit code 0"}});
+        EXPECT_EQ(Screen().find("Configuration saved."), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(folder / "KELDORAN.CFG"));
+    }
 }
 
 TEST_F(SetupInTmuxTest, ATooSmallTerminalIsToldSoAndNothingIsWritten) {
@@ -170,7 +207,6 @@ TEST_F(SetupInTmuxTest, AFailedSaveSaysWhichFileAndWhy) {
 TEST_F(SetupInTmuxTest, CtrlCAndSigtermGiveTheTerminalBack) {
     for (int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal == SIGINT ? "Ctrl+C" : "SIGTERM");
-        Tmux("kill-server");
         std::filesystem::remove(folder / "setup.pid");
         Start(80, 25);
         WaitFor("Configure Sound");

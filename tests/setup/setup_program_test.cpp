@@ -4,9 +4,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "platform/terminal/headless_terminal.h"
-#include "setup/config.h"
+#include "config/config.h"
 #include "setup/setup_program.h"
 #include "setup/text_screen.h"
 #include "setup_test_support.h"
@@ -171,6 +172,17 @@ TEST_F(SetupProgramTest, AFailedSaveIsReported) {
     EXPECT_FALSE(outcome.saved);
     EXPECT_EQ(outcome.saveError, EISDIR);
     EXPECT_TRUE(std::filesystem::is_directory(ConfigFileName));
+}
+
+TEST_F(SetupProgramTest, AReadOnlyFileIsNotReplaced) {
+    const std::vector<uint8_t> file = {0x04, 0x20, 0x02, 0x05, 0x01, 0x80, 0x3E, 0x00, 0x00};
+    WriteBytes(ConfigFileName, file);
+    chmod(ConfigFileName, 0444);
+    PushKeys({"Esc"});
+    SetupOutcome outcome = RunSetup();
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_EQ(outcome.saveError, EACCES);
+    EXPECT_EQ(FileBytes(ConfigFileName), file);
 }
 
 TEST_F(SetupProgramTest, TheScreenIsLeftAsItWasFound) {

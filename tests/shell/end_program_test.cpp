@@ -4,7 +4,7 @@
 #include <cerrno>
 
 #include "../support/runner.h"
-#include "shell/game_main.h"
+#include "services/program_end.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "../support/runner.h"
 #include "gameplay/play_state.h"
 #include "platform/headless/headless.h"
-#include "shell/game_state.h"
+#include "services/game_state.h"
 #include "shell/high_scores.h"
 
 namespace {

@@ -4,13 +4,14 @@
 
 #include <cstring>
 #include <deque>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
 #include "../support/runner.h"
 #include "gameplay/play_state.h"
 #include "platform/headless/headless.h"
-#include "shell/game_state.h"
+#include "services/game_state.h"
 
 namespace {
 
@@ -185,6 +186,36 @@ TEST_F(HighScoresTest, SavedTableReadsBackUnchanged) {
     SetDefaultHighScores();
     ReadHighScores();
     EXPECT_EQ(std::memcmp(&saved, &HighScoreTable, sizeof saved), 0);
+}
+
+// The player's file is left alone when its mode forbids writing or reading;
+// a table that could not be read is played on the defaults.
+TEST_F(HighScoresTest, AFileThatMayNotBeWrittenOrReadIsLeftAlone) {
+    std::vector<uint8_t> file(HighScoreFileBytes, 0);
+    file[0] = 3;
+    std::memcpy(&file[1], "BEA", 3);
+    file[HighScoreNamesBytes] = 42;
+    const struct {
+        mode_t mode;
+        const char* firstName;
+    } cases[] = {{0444, "BEA"}, {0200, "ARDENTFOX"}, {0000, "ARDENTFOX"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        WriteBytes(Path(HighScoreFileName), file);
+        chmod(Path(HighScoreFileName).c_str(), c.mode);
+        SetDefaultHighScores();
+        ReadHighScores();
+        EXPECT_EQ(Name(1), c.firstName);
+        SetEntry(2, "NEW", 900);
+        SaveHighScores();
+        chmod(Path(HighScoreFileName).c_str(), 0644);
+        EXPECT_EQ(ReadBytes(Path(HighScoreFileName)), file);
+    }
+    // Once the file is readable again, saving works as before.
+    ReadHighScores();
+    SetEntry(2, "NEW", 900);
+    SaveHighScores();
+    EXPECT_EQ(ReadBytes(Path(HighScoreFileName))[HighScoreNamesBytes + 2], 900 & 0xFF);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "shell/image_sets.h"
+#include "services/image_sets.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "../support/runner.h"
@@ -64,17 +65,59 @@ TEST_F(StartupTest, ConfigurationProblemsEndTheProgramBeforeTheSoundKit) {
         {"8 bytes", {0, 0x20, 0x02, 5, 1, 0x80, 0x3E, 0}, 100,
          {"KELDORAN.CFG", "ead error 100", "Runtime error 100: disk read error\n"}},
         {"empty", {std::vector<uint8_t>{}}, 100, {"KELDORAN.CFG", "Runtime error 100"}},
+        {"a folder", {}, 0, {"\nNO CONFIGURATION FILE!! Run Setup program.\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::remove(Path("KELDORAN.CFG").c_str());
+        std::filesystem::remove_all(Path("KELDORAN.CFG"));
         if (c.exitCode != 0) WriteBytes(Path("KELDORAN.CFG"), c.file);
+        if (std::string(c.name) == "a folder") std::filesystem::create_directory(Path("KELDORAN.CFG"));
         GameRun run = RunToQuit();
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.output.rfind(BannerText(), 0), 0u) << run.output;
         for (const std::string& message : c.messages) EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
         EXPECT_EQ(FindTrace(run, "SoundInit"), "");
     }
+}
+
+// Started from another folder: the program's own folder serves when the
+// current one holds none of the game's files; when neither does, the game
+// says where it looked.
+TEST_F(StartupTest, TheProgramsFolderServesWhenTheCurrentOneHoldsNoGameFiles) {
+    std::filesystem::copy_file(KELDORAN_HEADLESS, Path("keldoran-headless"));
+    std::filesystem::create_directory(Path("elsewhere"));
+    RunOptions options;
+    options.runner = Path("keldoran-headless");
+    GameRun run = RunGame(Path("elsewhere"), ToTheMenu() + "key x\n", options);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, BannerText());
+    EXPECT_NE(FindTrace(run, "SoundInit"), "");
+
+    std::string builtIn = std::filesystem::path(KELDORAN_HEADLESS).parent_path().string();
+    run = RunGame(Path("elsewhere"), "key x\n");
+    EXPECT_EQ(run.exitCode, ENOENT);
+    EXPECT_NE(run.output.find("The game's files are missing: SPRITES.AFP and the other pictures and sounds are not in " +
+                              Path("elsewhere") + " nor in " + builtIn + ".\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(FindTrace(run, "SoundInit"), "");
+}
+
+// The window's program with no display to open: SDL would fall back to its
+// off-screen driver and the game would run unseen for ever.
+TEST_F(StartupTest, WithoutADisplayTheGameSaysSoAndEnds) {
+    std::string command = "cd '" + folder +
+                          "' && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "
+                          "timeout 120 '" KELDORAN_GAME_DIR "/keldoran' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+    int status = pclose(pipe);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << output;
+    EXPECT_NE(output.find("The display could not be opened.\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("only SDL's \"offscreen\" driver"), std::string::npos) << output;
 }
 
 TEST_F(StartupTest, FileNamesAreMatchedWithoutRegardToCase) {
@@ -138,12 +181,14 @@ TEST_F(StartupTest, TerminationRequestShutsDownCleanly) {
               "--max-seconds", "10000000", nullptr);
         _exit(127);
     }
-    // Once the trace shows the game running, its quit handler is in place.
-    for (int wait = 0; wait < 1000 && ReadBytes(trace).size() < 100; ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(child, SIGTERM);
+    // Once the trace shows the game running, its quit handler is in place,
+    // however long a loaded machine takes to get there.
     int status = 0;
+    pid_t ended = 0;
+    while (ReadBytes(trace).size() < 100 && (ended = waitpid(child, &status, WNOHANG)) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(ended, 0) << "the run ended before it was asked to";
+    kill(child, SIGTERM);
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -22,8 +22,10 @@ struct AfmplayRun {
     std::string output;
 };
 
-AfmplayRun RunAfmplay(const std::string& folder, const std::string& arguments) {
-    std::string command = "cd '" + folder + "' && '" + AfmplayPath() + "' " + arguments + " >out.txt 2>err.txt";
+// shell: commands run before afmplay in the same shell (limits).
+AfmplayRun RunAfmplay(const std::string& folder, const std::string& arguments, const std::string& shell = "") {
+    std::string command =
+        "cd '" + folder + "' && " + shell + "'" + AfmplayPath() + "' " + arguments + " >out.txt 2>err.txt";
     int status = std::system(command.c_str());
     std::ifstream out(folder + "/out.txt");
     std::stringstream text;
@@ -84,6 +86,25 @@ TEST_F(Afmplay, WavHoldsTheRequestedLength) {
     EXPECT_EQ(le32(4), wav.size() - 8);
     EXPECT_EQ(le32(24), 8000u);
     EXPECT_EQ(le32(40), 4000u * 4);
+}
+
+// /dev/full, and a disk that fills part way (the file size limit, with its
+// signal ignored so that the write fails).
+TEST_F(Afmplay, AFailedWavWriteIsReportedAndLeavesNoWav) {
+    WriteBytes(Path("M.AFM"), SmallModule());
+    const struct {
+        const char* shell;
+        const char* wav;
+    } cases[] = {{"", "/dev/full"}, {"trap '' XFSZ; ulimit -f 8; ", "out.wav"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wav);
+        AfmplayRun run = RunAfmplay(folder, std::string("M.AFM --seconds 2 --rate 8000 --wav ") + c.wav, c.shell);
+        EXPECT_EQ(run.status, 1);
+        std::ifstream err(Path("err.txt"));
+        std::string message((std::istreambuf_iterator<char>(err)), {});
+        EXPECT_EQ(message.rfind(std::string("afmplay: cannot write ") + c.wav + ": ", 0), 0u) << message;
+        EXPECT_FALSE(std::filesystem::exists(Path("out.wav")));
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ protected:
     void SetUp() override {
         GameFolderTest::SetUp();
         HeadlessReset();
+        HeadlessCaptureTrace(1'000'000);
     }
     void TearDown() override {
         SoundDone();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
 #include "rendering.h"
 #include "../support/runner.h"
@@ -14,14 +15,15 @@ constexpr double PitchTolerance = 0.01;
 
 // Instrument 1: a steady sine, 32 bytes a period, long enough to hold any
 // note of these songs. Instrument 2: the same, but 16 bytes a period from
-// byte 8192 on, so that a sample offset is heard as a pitch.
-Song BaseSong() {
+// byte 8192 on, so that a sample offset is heard as a pitch. Both play at
+// the C2Rate given: slides and vibrato are measured in periods scaled to it.
+Song BaseSong(uint16_t rate) {
     Song song;
-    song.Instruments.push_back({SineData(60000, 32), 8363, 64});
+    song.Instruments.push_back({SineData(60000, 32), rate, 64});
     std::vector<int8_t> split = SineData(8192, 32);
     std::vector<int8_t> high = SineData(50000, 16);
     split.insert(split.end(), high.begin(), high.end());
-    song.Instruments.push_back({split, 8363, 64});
+    song.Instruments.push_back({split, rate, 64});
     song.Patterns.resize(1);
     return song;
 }
@@ -39,7 +41,34 @@ struct PlayerCase {
     std::function<void(Song&)> Build;
     double Seconds;
     bool CompareLevels;
+    uint16_t Rate = 8363;
 };
+
+// The game's instruments play at 16744 Hz; 16726 is the same pitch an octave
+// up, stored the other way.
+constexpr uint16_t DoubleRate = 16726;
+
+void Portamento(Song& s) {
+    Put(s, 0, 0, Note(49));
+    for (int row = 1; row < 4; ++row) Put(s, 0, row, Effect(1, 4));
+    for (int row = 4; row < 8; ++row) Put(s, 0, row, Effect(2, 9));
+    Put(s, 0, 8, Effect(14, 0x18));
+    Put(s, 0, 9, Effect(14, 0x2C));
+}
+
+void TonePortamento(Song& s) {
+    Put(s, 0, 0, Note(37));
+    Put(s, 0, 2, Note(49, 3, 12));
+    for (int row = 3; row < 6; ++row) Put(s, 0, row, Effect(3, 0));
+    Put(s, 0, 6, Note(44, 5, 0x01));
+    Put(s, 0, 7, Effect(5, 0x01));
+}
+
+void Vibrato(Song& s) {
+    Put(s, 0, 0, Note(49, 4, 0x48));
+    for (int row = 1; row < 6; ++row) Put(s, 0, row, Effect(4, 0));
+    Put(s, 0, 6, Effect(6, 0x02));
+}
 
 const PlayerCase Cases[] = {
     {"HeldNote", [](Song& s) { Put(s, 0, 0, Note(49)); }, 2, false},
@@ -75,31 +104,13 @@ const PlayerCase Cases[] = {
          Put(s, 1, 3, Effect(13, 0x05), 1);
      },
      3, false},
-    {"Portamento",
-     [](Song& s) {
-         Put(s, 0, 0, Note(49));
-         for (int row = 1; row < 4; ++row) Put(s, 0, row, Effect(1, 4));
-         for (int row = 4; row < 8; ++row) Put(s, 0, row, Effect(2, 9));
-         Put(s, 0, 8, Effect(14, 0x18));
-         Put(s, 0, 9, Effect(14, 0x2C));
-     },
-     2.5, false},
-    {"TonePortamento",
-     [](Song& s) {
-         Put(s, 0, 0, Note(37));
-         Put(s, 0, 2, Note(49, 3, 12));
-         for (int row = 3; row < 6; ++row) Put(s, 0, row, Effect(3, 0));
-         Put(s, 0, 6, Note(44, 5, 0x01));
-         Put(s, 0, 7, Effect(5, 0x01));
-     },
-     2.5, false},
-    {"Vibrato",
-     [](Song& s) {
-         Put(s, 0, 0, Note(49, 4, 0x48));
-         for (int row = 1; row < 6; ++row) Put(s, 0, row, Effect(4, 0));
-         Put(s, 0, 6, Effect(6, 0x02));
-     },
-     2, false},
+    {"Portamento", Portamento, 2.5, false},
+    {"TonePortamento", TonePortamento, 2.5, false},
+    {"Vibrato", Vibrato, 2, false},
+    {"PortamentoAtDoubleRate", Portamento, 2.5, false, DoubleRate},
+    {"TonePortamentoAtDoubleRate", TonePortamento, 2.5, false, DoubleRate},
+    {"VibratoAtDoubleRate", Vibrato, 2, false, DoubleRate},
+    {"NoteAtHalfRate", [](Song& s) { Put(s, 0, 0, Note(49)); Put(s, 0, 4, Note(61)); }, 1.5, false, 4181},
     {"Arpeggio",
      [](Song& s) {
          s.Speed = 3;
@@ -136,6 +147,13 @@ const PlayerCase Cases[] = {
          for (int row = 0; row < 12; row += 3) Put(s, 0, row, Note(49, 14, 0xC2 + row / 3));
      },
      2, false},
+    {"Retrigger",
+     [](Song& s) {
+         // Instrument 2 rises an octave after 1 s; a restart falls back.
+         Put(s, 0, 0, {49, 2, -1, -1, 0});
+         Put(s, 0, 10, Effect(14, 0x93));
+     },
+     2.5, false},
     {"NoteDelay",
      [](Song& s) {
          for (int row = 0; row < 12; row += 3) {
@@ -151,7 +169,7 @@ void PrintTo(const PlayerCase& c, std::ostream* out) { *out << c.Name; }
 class PlayerReference : public GameFolderTest, public ::testing::WithParamInterface<PlayerCase> {};
 
 TEST_P(PlayerReference, AgreesWithLibopenmpt) {
-    Song song = BaseSong();
+    Song song = BaseSong(GetParam().Rate);
     GetParam().Build(song);
     Bytes file = ModuleBytes(song);
     WriteBytes(Path("TEST.AFM"), file);
@@ -196,6 +214,32 @@ TEST_P(PlayerReference, AgreesWithLibopenmpt) {
     ASSERT_EQ(kitEdges.size(), referenceEdges.size());
     for (size_t i = 0; i < kitEdges.size(); ++i)
         EXPECT_NEAR(double(kitEdges[i]), double(referenceEdges[i]), double(Millisecond)) << "edge " << i;
+}
+
+// Each row sets another pan (the first through the channel's own); the share
+// of the right side must be the reference's.
+TEST_F(GameFolderTest, PansAsLibopenmptDoes) {
+    const int pans[] = {40, 0, 20, 64, 88, 110, 128};
+    Song song = BaseSong(8363);
+    song.Pans[0] = uint8_t(pans[0]);
+    Put(song, 0, 0, Note(49));
+    for (int row = 1; row < int(std::size(pans)); ++row) Put(song, 0, row, Effect(8, pans[row]));
+    Bytes file = ModuleBytes(song);
+    WriteBytes(Path("TEST.AFM"), file);
+    double seconds = 0.125 * double(std::size(pans) + 1);   // a row lasts 0.12 s
+    Rendering kit = RenderWithKit(Path("TEST.AFM"), seconds);
+    Rendering reference = RenderWithReference(file, seconds);
+    ASSERT_EQ(kit.Rows.size(), reference.Rows.size());
+    ASSERT_GT(kit.Rows.size(), std::size(pans));
+    for (size_t i = 0; i < std::size(pans); ++i) {
+        int64_t start = reference.Rows[i].Frame, length = reference.Rows[i + 1].Frame - start;
+        int64_t from = start + length / 5, to = start + length * 4 / 5;
+        auto rightShare = [&](const Rendering& r) {
+            double left = LevelIn(r.Left, from, to), right = LevelIn(r.Right, from, to);
+            return right / (left + right);
+        };
+        EXPECT_NEAR(rightShare(kit), rightShare(reference), 0.01) << "pan " << pans[i];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Features, PlayerReference, ::testing::ValuesIn(Cases),

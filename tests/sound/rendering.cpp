@@ -27,6 +27,7 @@ Rendering RenderWithKit(const std::string& path, double seconds) {
             int16_t frame[2];
             SoundRender(frame, 1);
             r.Left.push_back(frame[0]);
+            r.Right.push_back(frame[1]);
             NoteRow(r, f, PlayerOrder(), PlayerRow());
         }
         StopMusic();
@@ -50,6 +51,7 @@ Rendering RenderWithReference(const Bytes& file, double seconds) {
         int16_t frame[2];
         if (openmpt_module_read_interleaved_stereo(mod, TestRate, 1, frame) != 1) break;
         r.Left.push_back(frame[0]);
+        r.Right.push_back(frame[1]);
         NoteRow(r, f, openmpt_module_get_current_order(mod), openmpt_module_get_current_row(mod));
     }
     openmpt_module_destroy(mod);

@@ -1,6 +1,6 @@
 // Renders a module with the sound kit and with libopenmpt, frame by frame,
 // and measures what the tests compare: when rows start, the pitch and level
-// of the left channel, and where sound starts and stops.
+// of each side, and where sound starts and stops.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -15,7 +15,7 @@ struct RowStart {
 };
 
 struct Rendering {
-    std::vector<int16_t> Left;
+    std::vector<int16_t> Left, Right;
     std::vector<RowStart> Rows;
 };
 

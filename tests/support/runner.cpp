@@ -12,7 +12,7 @@
 
 #include "graphics/pages.h"
 #include "platform/headless/headless.h"
-#include "shell/frame_clock.h"
+#include "services/frame_clock.h"
 #include "sound/timer.h"
 
 namespace {
@@ -48,6 +48,7 @@ void HeadlessGameTest::SetUp() {
     previousDirectory = std::filesystem::current_path().string();
     std::filesystem::current_path(folder);
     HeadlessReset();
+    HeadlessCaptureTrace(1'000'000);
     // A screen that waits for input nobody gives ends the test program with
     // code 124 instead of hanging it.
     HeadlessSetTimeLimit(InProcessTimeLimit);
@@ -89,10 +90,12 @@ GameRun RunGame(const std::string& folder, const std::string& script, const RunO
     std::string tracePath = folder + "/.test-trace";
     WriteText(scriptPath, script);
     std::ostringstream command;
-    command << Quoted(KELDORAN_HEADLESS) << " --dir " << Quoted(folder) << " --script " << Quoted(scriptPath)
-            << " --trace " << Quoted(tracePath) << " --max-seconds " << options.maxSeconds;
+    command << Quoted(options.runner) << " --dir " << Quoted(folder) << " --trace " << Quoted(tracePath)
+            << " --max-seconds " << options.maxSeconds;
+    if (!script.empty()) command << " --script " << Quoted(scriptPath);
     if (!options.clock.empty()) command << " --clock " << options.clock;
-    command << " --";
+    for (const std::string& argument : options.runnerArguments) command << ' ' << Quoted(argument);
+    if (!options.gameArguments.empty()) command << " --";
     for (const std::string& argument : options.gameArguments) command << ' ' << Quoted(argument);
     command << " 2>&1";
 

@@ -46,10 +46,13 @@ struct RunOptions {
     std::vector<std::string> gameArguments;
     std::string clock;        // --clock HH:MM:SS.hh when not empty
     double maxSeconds = 120;  // --max-seconds
+    std::vector<std::string> runnerArguments;  // more options of the runner (--record FILE, ...)
+    std::string runner = KELDORAN_HEADLESS;
 };
 
 // Runs keldoran-headless in folder with the script (its lines as the runner
-// takes them) and returns the exit code, console output and trace.
+// takes them; none when empty) and returns the exit code, console output and
+// trace.
 GameRun RunGame(const std::string& folder, const std::string& script, const RunOptions& options = {});
 
 // The trace lines of one event, in order.

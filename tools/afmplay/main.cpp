@@ -3,10 +3,12 @@
 // audio device, renders it offline into a WAV file, or tells what the loader
 // made of it.
 #include <bit>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 #include "platform/clock.h"
 #include "platform/idle.h"
@@ -123,45 +125,65 @@ void Release(Loaded& loaded) {
     SoundDone();
 }
 
-void PutLe(std::FILE* file, uint32_t value, int width) {
-    for (int i = 0; i < width; ++i) std::fputc(int(value >> (8 * i) & 0xFF), file);
-}
+// Writes to a file and remembers the first failure.
+struct CheckedFile {
+    std::FILE* file;
+    int error = 0;
+    void Put(const void* data, size_t size) {
+        if (error == 0 && std::fwrite(data, 1, size, file) != size) error = errno ? errno : EIO;
+    }
+    void PutLe(uint32_t value, int width) {
+        uint8_t bytes[4];
+        for (int i = 0; i < width; ++i) bytes[i] = uint8_t(value >> (8 * i) & 0xFF);
+        Put(bytes, size_t(width));
+    }
+};
 
-bool WriteWav(const char* path, int rate, double seconds) {
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file) return false;
+// 0 or the error number of the first write that failed.
+int WriteWav(const char* path, int rate, double seconds) {
+    CheckedFile out{std::fopen(path, "wb")};
+    if (!out.file) return errno;
     uint64_t frames = uint64_t(seconds * rate);
     uint32_t dataBytes = uint32_t(frames * 4);
-    std::fwrite("RIFF", 1, 4, file);
-    PutLe(file, 36 + dataBytes, 4);
-    std::fwrite("WAVEfmt ", 1, 8, file);
-    PutLe(file, 16, 4);
-    PutLe(file, 1, 2);
-    PutLe(file, 2, 2);
-    PutLe(file, uint32_t(rate), 4);
-    PutLe(file, uint32_t(rate) * 4, 4);
-    PutLe(file, 4, 2);
-    PutLe(file, 16, 2);
-    std::fwrite("data", 1, 4, file);
-    PutLe(file, dataBytes, 4);
+    out.Put("RIFF", 4);
+    out.PutLe(36 + dataBytes, 4);
+    out.Put("WAVEfmt ", 8);
+    out.PutLe(16, 4);
+    out.PutLe(1, 2);
+    out.PutLe(2, 2);
+    out.PutLe(uint32_t(rate), 4);
+    out.PutLe(uint32_t(rate) * 4, 4);
+    out.PutLe(4, 2);
+    out.PutLe(16, 2);
+    out.Put("data", 4);
+    out.PutLe(dataBytes, 4);
     constexpr int ChunkFrames = 4096;
     std::vector<int16_t> chunk(2 * ChunkFrames);
     std::vector<uint8_t> bytes(4 * ChunkFrames);
-    for (uint64_t done = 0; done < frames;) {
+    for (uint64_t done = 0; done < frames && out.error == 0;) {
         int n = int(frames - done < ChunkFrames ? frames - done : ChunkFrames);
         SoundRender(chunk.data(), n);
         if constexpr (std::endian::native == std::endian::little) {
-            std::fwrite(chunk.data(), 1, size_t(4 * n), file);
+            out.Put(chunk.data(), size_t(4 * n));
         } else {
             for (int i = 0; i < 2 * n; ++i) {
                 bytes[2 * i] = uint8_t(chunk[i] & 0xFF);
                 bytes[2 * i + 1] = uint8_t(uint16_t(chunk[i]) >> 8);
             }
-            std::fwrite(bytes.data(), 1, size_t(4 * n), file);
+            out.Put(bytes.data(), size_t(4 * n));
         }
         done += uint64_t(n);
     }
-    return std::fclose(file) == 0;
+    if (out.error == 0 && std::fflush(out.file) != 0) out.error = errno;
+    if (std::fclose(out.file) != 0 && out.error == 0) out.error = errno;
+    return out.error;
+}
+
+// A WAV whose header promises more than it holds is worse than none; a
+// device such as /dev/full stays.
+void RemoveIfFile(const char* path) {
+    struct stat info;
+    if (stat(path, &info) == 0 && S_ISREG(info.st_mode)) std::remove(path);
 }
 
 Loaded Playing;
@@ -213,8 +235,9 @@ int main(int argc, char** argv) {
         PrintInfo(loaded);
     } else {
         Start(loaded);
-        if (!WriteWav(o.WavPath, o.Rate, PlayingSeconds(loaded, o.Seconds))) {
-            std::fprintf(stderr, "afmplay: cannot write %s\n", o.WavPath);
+        if (int error = WriteWav(o.WavPath, o.Rate, PlayingSeconds(loaded, o.Seconds))) {
+            std::fprintf(stderr, "afmplay: cannot write %s: %s\n", o.WavPath, std::strerror(error));
+            RemoveIfFile(o.WavPath);
             status = 1;
         }
     }

@@ -9,7 +9,7 @@ namespace datagen {
 // "instrument NAME SECONDS VOLUME [LOOP]": LOOP > 0 makes the last LOOP
 // cycles of the sample repeat while the note is held.
 std::vector<Instrument> LoadInstruments(const std::string& path) {
-    SourceFile file = ReadSourceFile(path, {"instrument"});
+    SourceFile file = ReadSourceFile(path, {"instrument"}, BlockRows::Words);
     std::vector<Instrument> instruments;
     for (const SourceBlock* block : BlocksOfKind(file, "instrument")) {
         if (block->Args.size() < 2) Fail(block->Where + ": expected 'instrument NAME SECONDS VOLUME [LOOP]'");
@@ -21,6 +21,7 @@ std::vector<Instrument> LoadInstruments(const std::string& path) {
         for (const std::string& row : block->Rows) layers.push_back(ParseLayer(row, block->Where));
         std::vector<double> samples = Render(layers, cycles * 64 / static_cast<double>(InstrumentRate), InstrumentRate);
         samples.resize(cycles * 64, 0.0);
+        RemoveOffset(samples, InstrumentRate, loop > 0 ? static_cast<size_t>((cycles - loop) * 64) : 0);
         Normalise(samples, 0.97);
         Instrument instrument;
         instrument.Name = block->Name;

@@ -174,6 +174,10 @@ Reach ReachableFrom(const Level& level, const TilePixels& tiles, int startColumn
     return Search(MovesOf(level, tiles, openBreakables), startColumn, startRow);
 }
 
+bool IsPlainCell(int code) {
+    return code <= 16 || (code >= CodeEnergy && code <= CodeBreakableLast);
+}
+
 bool TouchesCell(const Reach& reach, int column, int row) {
     for (int y = std::max(0, 8 * row - 7); y <= std::min(MaxY, 8 * row + 7); ++y)
         for (int x = std::max(0, 8 * column - 7); x <= std::min(MaxX, 8 * column + 7); ++x)
@@ -222,6 +226,7 @@ std::vector<std::string> CheckLevel(const Level& level, const TilePixels& tiles)
         if (startCount[player] != 1)
             problems.push_back("player " + std::to_string(player) + " has " + std::to_string(startCount[player]) + " start cells");
     if (!problems.empty()) return problems;
+    bool walkedOn[LevelRows][LevelColumns] = {};
     for (int player = 1; player <= 4; ++player) {
         std::string who = "player " + std::to_string(player);
         Reach walk = ReachableFrom(level, tiles, starts[player][0], starts[player][1], false);
@@ -229,15 +234,20 @@ std::vector<std::string> CheckLevel(const Level& level, const TilePixels& tiles)
             if (!TouchesCell(walk, c, r))
                 problems.push_back(who + " cannot reach the gem place at (" + std::to_string(c + 1) + ", " + std::to_string(r + 1) + ")");
         // Prizes behind breakable walls count when shooting opens the way.
-        std::vector<std::pair<int, int>> walledIn;
-        for (auto cell : pickups)
-            if (!TouchesCell(walk, cell.first, cell.second)) walledIn.push_back(cell);
-        if (walledIn.empty()) continue;
         Reach blasting = ReachableFrom(level, tiles, starts[player][0], starts[player][1], true);
-        for (auto [c, r] : walledIn)
-            if (!TouchesCell(blasting, c, r))
+        for (auto [c, r] : pickups)
+            if (!TouchesCell(walk, c, r) && !TouchesCell(blasting, c, r))
                 problems.push_back(who + " cannot reach the pick-up at (" + std::to_string(c + 1) + ", " + std::to_string(r + 1) + ")");
+        for (int r = 0; r < LevelRows; ++r)
+            for (int c = 0; c < LevelColumns; ++c) walkedOn[r][c] = walkedOn[r][c] || TouchesCell(blasting, c, r);
     }
+    // A figure leaves a blank tile where it stood, which would wipe out any
+    // art drawn there.
+    for (int r = 0; r < LevelRows; ++r)
+        for (int c = 0; c < LevelColumns; ++c)
+            if (walkedOn[r][c] && !IsPlainCell(level.Cells[r][c]))
+                problems.push_back("a figure can walk over the art of tile " + std::to_string(level.Cells[r][c]) + " at (" +
+                                   std::to_string(c + 1) + ", " + std::to_string(r + 1) + ")");
     return problems;
 }
 

@@ -1,6 +1,7 @@
 // Proves that a level can be played: the start cells, the gem places, the
 // time limit, and that every gem place can be reached from every start cell
-// by a figure that moves as the game moves it.
+// by a figure that moves as the game moves it, and that no figure can walk
+// over floor art (it would wipe it out).
 #pragma once
 #include <string>
 #include <vector>
@@ -34,5 +35,8 @@ struct Reach {
 };
 Reach ReachableFrom(const Level& level, const TilePixels& tiles, int startColumn, int startRow, bool openBreakables);
 bool TouchesCell(const Reach& reach, int column, int row);
+// Cells that a figure may walk over: blank floor, start cells, pick-ups,
+// gems, teleporters, and breakable walls (blank once broken).
+bool IsPlainCell(int code);
 
 }  // namespace datagen

@@ -190,17 +190,14 @@ void Breakables(Quarter& q, Random& random, int count) {
     }
 }
 
-void Dress(Quarter& q, Random& random, double decor) {
-    for (int y = 0; y < QH; ++y)
-        for (int x = 0; x < QW; ++x) {
-            int& cell = q.Cells[y][x];
-            if (cell == q.Code(0)) {
-                // Mostly the plain wall, with the set's other walls mixed in.
-                int roll = random.Below(100);
-                if (roll >= 55) cell = q.Code(roll < 75 ? 1 : 2 + random.Below(10));
-            } else if (cell == Floor && !q.Used[y][x] && random.Unit() < decor) {
-                cell = q.Code(12 + random.Below(6));
-            }
+// Mostly the plain wall, with the set's other walls mixed in. The floor
+// stays blank: a figure wipes whatever art it walks over.
+void Dress(Quarter& q, Random& random) {
+    for (auto& row : q.Cells)
+        for (int& cell : row) {
+            if (cell != q.Code(0)) continue;
+            int roll = random.Below(100);
+            if (roll >= 55) cell = q.Code(roll < 75 ? 1 : 2 + random.Below(10));
         }
 }
 
@@ -245,7 +242,7 @@ Level MakeLevel(const Settings& s, Random& random, double t, int set) {
     int armory = static_cast<int>(std::lround(s.At("armory", t)));
     for (int n = 0; n < armory; ++n) Place(q, maze, random, prizes[random.Below(static_cast<int>(prizes.size()))], 1);
     Breakables(q, random, static_cast<int>(std::lround(s.At("breakable", t))));
-    Dress(q, random, s.At("decor", t) / 100.0);
+    Dress(q, random);
     Level level = Mirror(q);
     level.TimeLimit = static_cast<int>(std::lround(s.At("time", t) / 5.0) * 5);
     return level;

@@ -1,5 +1,7 @@
 #include "levels.h"
 
+#include <filesystem>
+#include <system_error>
 #include "parallel.h"
 
 namespace datagen {
@@ -20,14 +22,26 @@ static std::string LevelPicture(const Level& level, const TilePixels& tiles) {
 }
 
 std::vector<Episode> MakeEpisodes(const std::string& sourceDir, const TilePixels& tiles) {
-    std::vector<Episode> episodes{ReadEpisodeFile(sourceDir + "/levels/episode1.txt")};
-    SourceFile generated = ReadSourceFile(sourceDir + "/levels/generated.txt", {"episode"});
-    for (const SourceBlock* block : BlocksOfKind(generated, "episode")) episodes.push_back(GenerateEpisode(*block));
+    SourceFile generated = ReadSourceFile(sourceDir + "/levels/generated.txt", {"episode"}, BlockRows::Words);
+    std::vector<Episode> episodes;
+    for (int number = 1; number <= 9; ++number) {
+        // A drawn episode takes the place of a generated one.
+        std::string drawn = sourceDir + "/levels/episode" + std::to_string(number) + ".txt";
+        std::error_code error;
+        if (std::filesystem::exists(drawn, error)) {
+            episodes.push_back(ReadEpisodeFile(drawn));
+        } else {
+            const SourceBlock* settings = nullptr;
+            for (const SourceBlock* block : BlocksOfKind(generated, "episode"))
+                if (block->Name == std::to_string(number)) settings = block;
+            if (!settings) Fail("episode " + std::to_string(number) + " is neither drawn (" + drawn + ") nor in generated.txt");
+            episodes.push_back(GenerateEpisode(*settings));
+        }
+        if (episodes.back().Number != number) Fail(drawn + " must hold episode " + std::to_string(number));
+    }
     // The checks are independent and slow-ish: run them side by side.
     std::vector<Level*> levels;
-    for (size_t e = 0; e < episodes.size(); ++e) {
-        Episode& episode = episodes[e];
-        if (episode.Number != static_cast<int>(e) + 1) Fail("episodes must be numbered 1, 2, 3 ... in order");
+    for (Episode& episode : episodes) {
         if (episode.Levels.size() < 10 || episode.Levels.size() > 20)
             Fail("episode " + std::to_string(episode.Number) + " must have 10..20 levels");
         for (Level& level : episode.Levels) {
@@ -46,7 +60,6 @@ std::vector<Episode> MakeEpisodes(const std::string& sourceDir, const TilePixels
             for (const std::string& p : problems) text += "\n  " + p;
             Fail(text + "\n" + LevelPicture(episode.Levels[n], tiles));
         }
-    if (episodes.size() != 9) Fail("there must be nine episodes");
     return episodes;
 }
 

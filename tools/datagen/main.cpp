@@ -5,18 +5,24 @@
 //                                       a picture as a PPM image, to look at
 //   datagen --view-level GAMEDIR EPISODE LEVEL OUT.PPM [SCALE]
 //                                       a level as the play screen shows it
+//   datagen --export-level LEVELFILE EPISODE OUT.TXT
+//                                       a level file (one the editor saved)
+//                                       as the source of a hand-drawn episode
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include "generate.h"
+#include "levels.h"
+#include "output.h"
 #include "preview.h"
 
 static int Usage() {
     std::fprintf(stderr,
                  "usage: datagen --source DIR --out DIR\n"
                  "       datagen --view PICTURE.AFP PALETTE.PAL OUT.PPM [SCALE]\n"
-                 "       datagen --view-level GAMEDIR EPISODE LEVEL OUT.PPM [SCALE]\n");
+                 "       datagen --view-level GAMEDIR EPISODE LEVEL OUT.PPM [SCALE]\n"
+                 "       datagen --export-level LEVELFILE EPISODE OUT.TXT\n");
     return 2;
 }
 
@@ -35,6 +41,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "datagen: cannot make %s\n", argv[5]);
             return 1;
         }
+        return 0;
+    }
+    if (argc == 5 && std::strcmp(argv[1], "--export-level") == 0) {
+        std::vector<datagen::Level> levels = datagen::ParseLevelFile(datagen::ReadBytes(argv[2]));
+        int episode = std::atoi(argv[3]);
+        if (levels.empty()) datagen::Fail(std::string(argv[2]) + " holds no whole level");
+        if (episode < 1 || episode > 9) datagen::Fail("episodes are 1..9");
+        std::string text = datagen::EpisodeSourceText(levels, episode);
+        datagen::WriteBytes(argv[4], datagen::Bytes(text.begin(), text.end()));
         return 0;
     }
     if (argc == 5 && std::strcmp(argv[1], "--source") == 0 && std::strcmp(argv[3], "--out") == 0) {

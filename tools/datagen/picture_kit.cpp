@@ -73,8 +73,13 @@ int DrawInline(Image& image, const Assets& assets, const std::string& tag, int l
         Blit(image, x, y - 1, art.Tiles[n]);
         return x + 9;
     }
-    if (kind == "player" && n >= 1 && n <= 4) {
-        Blit(image, x, y - 1, art.Players[8 * (n - 1) + 5]);
+    if ((kind == "player" || kind == "stunned" || kind == "shielded") && n >= 1 && n <= 4) {
+        Image figure = art.Players[8 * (n - 1) + 5];
+        // The outline in the signal colour, as the game lights it.
+        uint8_t signal = static_cast<uint8_t>(248 - n);
+        for (uint8_t& pixel : figure.Pixels)
+            if (pixel == signal && kind != "player") pixel = kind == "stunned" ? StunColour : ShieldColour;
+        Blit(image, x, y - 1, figure);
         return x + 9;
     }
     if (kind == "icon" && n >= 1 && n <= 6) {

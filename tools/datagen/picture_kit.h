@@ -40,6 +40,11 @@ void DrawRaisedText(Image& image, const Assets& assets, int cx, int y, const std
 // the small font.
 void DrawButton(Image& image, const Assets& assets, Rect area, const std::string& label);
 
+// The colours in which the game lights a stunned and a shielded fighter's
+// outline, kept in these entries by the text pages, which show both.
+constexpr int StunColour = 188, ShieldColour = 189;
+constexpr Rgb StunGrey{50, 50, 50}, ShieldBlue{0, 0, 55};
+
 // Page text: one markup line per row of the block (see data/README.md).
 // Returns the y below the last line.
 int DrawPageText(Image& image, const Assets& assets, const std::vector<std::string>& rows, int x, int y,

@@ -1,4 +1,5 @@
 #include <string>
+#include "level.h"
 #include "picture_kit.h"
 #include "pictures.h"
 #include "sheet_colours.h"
@@ -75,7 +76,7 @@ void DrawTitle(Image& image, const Assets& assets) {
     DrawCentred(image, assets.Small, 160, 56, "THE MAZE BATTLE FOR TWO TO FOUR PLAYERS", {{Pale}, Back});
 }
 
-// Four fighters around a gem on a strip of floor.
+// Four fighters around a gem on a strip of floor, with two pick-ups.
 void DrawScene(Image& image, const Assets& assets) {
     FillRect(image, 64, 70, 255, 103, sheet::Black);
     FrameRect(image, 63, 69, 256, 104, Cycled);
@@ -83,8 +84,8 @@ void DrawScene(Image& image, const Assets& assets) {
         Blit(image, x, 70, assets.Art.Tiles[x % 32 == 0 ? 19 : 17]);
         Blit(image, x, 96, assets.Art.Tiles[x % 32 == 16 ? 21 : 17]);
     }
-    Blit(image, 108, 82, assets.Art.Tiles[30]);
-    Blit(image, 204, 82, assets.Art.Tiles[31]);
+    Blit(image, 108, 82, assets.Art.Tiles[CodeEnergy]);
+    Blit(image, 204, 82, assets.Art.Tiles[CodeShield]);
     const int places[4][3] = {{84, 82, 3}, {228, 82, 7}, {132, 82, 3}, {180, 82, 7}};
     for (int player = 1; player <= 4; ++player)
         Blit(image, places[player - 1][0], places[player - 1][1],

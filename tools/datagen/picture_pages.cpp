@@ -19,6 +19,8 @@ void PageColours(Palette& p, Rgb dark, Rgb light, Rgb accent) {
     p.Entries[Accent] = accent;
     p.Entries[Shade] = {0, 0, 0};
     p.Entries[Rule] = Mix(accent, dark, 0.4);
+    p.Entries[StunColour] = StunGrey;
+    p.Entries[ShieldColour] = ShieldBlue;
     SetButtonColours(p, Mix(accent, {0, 0, 0}, 0.45), {63, 63, 56});
 }
 

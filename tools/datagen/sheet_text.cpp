@@ -27,8 +27,10 @@ void DrawSheetNumerals(Image& sheet, const Assets& assets) {
         Rect r = SmallNumeralRect(digit);
         Blit(sheet, r.X, r.Y, SmallReadoutGlyph(assets, digit == 10 ? '%' : static_cast<char>('0' + digit), LcdInk, LcdBack));
     }
-    // The time read-out: amber figures on the LCD back, lit from above.
-    TextStyle amber{{AmberInk, AmberInk, AmberInk, AmberMid, AmberMid, AmberMid, AmberDark, AmberDark}, -1};
+    // The time read-out: amber figures on the LCD back, lit from above; every
+    // row stays bright enough that the numerals are told apart (0 and 8 differ
+    // only in the middle row).
+    TextStyle amber{{AmberInk, AmberInk, AmberInk, AmberInk, AmberMid, AmberMid, AmberMid, AmberDark}, -1};
     for (int digit = 0; digit <= 9; ++digit) {
         Rect r = NumeralRect(digit);
         FillRect(sheet, r.X, r.Y, r.X + r.W - 1, r.Y + r.H - 1, LcdBack);

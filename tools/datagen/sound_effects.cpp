@@ -28,7 +28,7 @@ Bytes WaveFile(const std::vector<double>& samples, int rate) {
 }
 
 std::vector<SoundFile> MakeSoundEffects(const std::string& sourceDir) {
-    SourceFile file = ReadSourceFile(sourceDir + "/sounds/effects.txt", {"sound"});
+    SourceFile file = ReadSourceFile(sourceDir + "/sounds/effects.txt", {"sound"}, BlockRows::Words);
     std::vector<SoundFile> sounds;
     for (const SourceBlock* block : BlocksOfKind(file, "sound")) {
         if (block->Args.size() != 2) Fail(block->Where + ": expected 'sound NAME SECONDS PEAK'");
@@ -38,6 +38,7 @@ std::vector<SoundFile> MakeSoundEffects(const std::string& sourceDir) {
         std::vector<Layer> layers;
         for (const std::string& row : block->Rows) layers.push_back(ParseLayer(row, block->Where));
         std::vector<double> samples = Render(layers, seconds, EffectRate);
+        RemoveOffset(samples, EffectRate, 0);
         Normalise(samples, peak);
         sounds.push_back({block->Name + ".AFS", WaveFile(samples, EffectRate)});
     }

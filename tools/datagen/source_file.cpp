@@ -27,7 +27,7 @@ static std::vector<std::string> Words(const std::string& text) {
     return words;
 }
 
-SourceFile ReadSourceFile(const std::string& path, const std::vector<std::string>& blockKinds) {
+SourceFile ReadSourceFile(const std::string& path, const std::vector<std::string>& blockKinds, BlockRows rows) {
     std::ifstream in(path);
     if (!in) Fail("cannot open " + path);
     SourceFile file;
@@ -39,7 +39,7 @@ SourceFile ReadSourceFile(const std::string& path, const std::vector<std::string
         std::string text = Trim(line);
         if (open) {
             if (text.empty()) open = nullptr;
-            else open->Rows.push_back(text);
+            else if (rows == BlockRows::Grid || text[0] != '#') open->Rows.push_back(text);
             continue;
         }
         if (text.empty() || text[0] == '#') continue;

@@ -1,7 +1,7 @@
 // The text sources in data/: legends, settings and blocks of rows (pixel grids,
 // glyphs, level maps, tunes).
 //
-//   # a comment (outside blocks only)
+//   # a comment (inside blocks only where the rows are words, not grids)
 //   legend C value...     the character C stands for value (a colour, a role)
 //   key = value           a setting
 //   kind name args...     starts a block; the lines that follow, up to the
@@ -28,10 +28,16 @@ struct SourceFile {
     std::vector<SourceBlock> Blocks;
 };
 
+// What the rows of a file's blocks are: grids and maps, where '#' is ink or
+// wall, or words (notes, settings, layers), where a row starting with '#' is
+// a comment as it is outside blocks.
+enum class BlockRows { Grid, Words };
+
 // Block kinds are the words listed in blockKinds; any other line outside a
 // block must be a comment, a legend or a setting. Stops the program with a
 // message naming the file and line on any error.
-SourceFile ReadSourceFile(const std::string& path, const std::vector<std::string>& blockKinds);
+SourceFile ReadSourceFile(const std::string& path, const std::vector<std::string>& blockKinds,
+                          BlockRows rows = BlockRows::Grid);
 
 // Blocks of one kind, in file order.
 std::vector<const SourceBlock*> BlocksOfKind(const SourceFile& file, const std::string& kind);

@@ -94,12 +94,25 @@ std::vector<double> Render(const std::vector<Layer>& layers, double seconds, int
     return out;
 }
 
+void RemoveOffset(std::vector<double>& samples, int rate, size_t from) {
+    double keep = std::exp(-2 * M_PI * 20.0 / rate), previous = 0, out = 0;
+    for (double& v : samples) {
+        out = keep * (out + v - previous);
+        previous = v;
+        v = out;
+    }
+    if (from >= samples.size()) return;
+    double mean = 0;
+    for (size_t i = from; i < samples.size(); ++i) mean += samples[i];
+    mean /= static_cast<double>(samples.size() - from);
+    for (double& v : samples) v -= mean;
+}
+
 void Normalise(std::vector<double>& samples, double peak) {
     double top = 0;
     for (double v : samples) top = std::max(top, std::fabs(v));
     if (top > 0)
         for (double& v : samples) v *= peak / top;
 }
-
 
 }  // namespace datagen

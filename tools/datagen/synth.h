@@ -28,6 +28,10 @@ struct Layer {
 Layer ParseLayer(const std::string& row, const std::string& where);
 // The layers summed, rate samples a second, seconds long, values about -1..1.
 std::vector<double> Render(const std::vector<Layer>& layers, double seconds, int rate);
+// Takes out the offset from zero: a high-pass below hearing (20 Hz), then
+// what is left of the mean of samples from 'from' on (the part a held note
+// repeats, or all of it).
+void RemoveOffset(std::vector<double>& samples, int rate, size_t from);
 // Scales so the loudest sample reaches peak (0..1).
 void Normalise(std::vector<double>& samples, double peak);
 

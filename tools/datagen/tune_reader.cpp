@@ -117,7 +117,7 @@ struct Reader {
 }  // namespace
 
 Tune ReadTune(const std::string& path) {
-    SourceFile file = ReadSourceFile(path, {"pattern"});
+    SourceFile file = ReadSourceFile(path, {"pattern"}, BlockRows::Words);
     Tune tune;
     tune.Title = Setting(file, "title");
     tune.Tempo = IntSetting(file, "tempo");

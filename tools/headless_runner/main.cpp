@@ -1,24 +1,28 @@
 // keldoran-headless: runs the game on the headless backend with scripted
 // input, a virtual clock, a trace and screenshots.
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <limits.h>
-#include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/common/idle_services.h"
+#include "platform/common/journal.h"
 #include "platform/common/quit_request.h"
 #include "platform/common/settings.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/script.h"
 #include "platform/lifecycle.h"
+#include "platform/net/net_play.h"
 #include "shell/game_main.h"
 
 namespace {
@@ -27,7 +31,13 @@ constexpr int UsageError = 2;
 
 const char* const Usage =
     "usage: keldoran-headless [--dir DIR] [--script FILE|-] [--clock HH:MM:SS.hh] [--trace FILE]\n"
-    "                         [--wav FILE] [--max-seconds N] [-- GAME ARGUMENTS]\n";
+    "                         [--wav FILE] [--max-seconds N] [--final-screenshot FILE.png]\n"
+    "                         [--record FILE] [-- GAME ARGUMENTS]\n"
+    "       keldoran-headless --replay FILE [--dir DIR] [--script FILE|-] [--trace FILE] [--wav FILE]\n"
+    "                         [--max-seconds N] [--final-screenshot FILE.png]\n"
+    "network play: GAME ARGUMENTS --host [PORT] or --join HOST[:PORT]; with --host,\n"
+    "  [--paced] keeps virtual time no faster than the wall clock and\n"
+    "  [--wait-joined N] starts the game once N machines have joined\n";
 
 struct Options {
     std::string directory;
@@ -35,8 +45,14 @@ struct Options {
     uint32_t timeOfDay = 12u * 60 * 60 * 100;
     std::string trace;
     std::string wav;
+    std::string record;
+    std::string replay;
+    std::string finalScreenshot;
     double maxSeconds = 3600;
     std::vector<std::string> gameArguments;
+    NetPlayOptions net;
+    bool paced = false;
+    int waitJoined = 0;
 };
 
 [[noreturn]] void Fail(const std::string& message, bool showUsage = false) {
@@ -69,12 +85,19 @@ Options ParseOptions(int argc, char** argv) {
             std::fputs(Usage, stdout);
             std::exit(0);
         }
+        if (option == "--paced") {
+            options.paced = true;
+            continue;
+        }
         if (i + 1 >= argc) Fail("unknown option or missing value: " + option, true);
         std::string value = argv[++i];
         if (option == "--dir") options.directory = value;
         else if (option == "--script") options.script = value;
         else if (option == "--trace") options.trace = value;
         else if (option == "--wav") options.wav = value;
+        else if (option == "--record") options.record = value;
+        else if (option == "--replay") options.replay = value;
+        else if (option == "--final-screenshot") options.finalScreenshot = value;
         else if (option == "--clock") {
             if (!ParseClock(value, &options.timeOfDay)) Fail("--clock wants HH:MM:SS.hh, not " + value, true);
         } else if (option == "--max-seconds") {
@@ -82,10 +105,23 @@ Options ParseOptions(int argc, char** argv) {
             options.maxSeconds = std::strtod(value.c_str(), &end);
             if (value.empty() || *end != '\0' || !(options.maxSeconds > 0 && options.maxSeconds <= 1e7))
                 Fail("--max-seconds wants a number of seconds above 0, not " + value, true);
+        } else if (option == "--wait-joined") {
+            if (value.size() != 1 || value[0] < '1' || value[0] > '0' + MaxJoined)
+                Fail("--wait-joined wants a number of machines from 1 to " + std::to_string(MaxJoined) + ", not " + value, true);
+            options.waitJoined = value[0] - '0';
         } else {
             Fail("unknown option " + option, true);
         }
     }
+    std::string error;
+    if (!TakeNetPlayOptions(&options.gameArguments, &options.net, &error)) Fail(error, true);
+    bool joining = options.net.role == NetPlayOptions::Role::Join;
+    if (joining && (!options.record.empty() || !options.replay.empty()))
+        Fail("a joined machine replays the host's game: no --record or --replay", true);
+    if ((options.paced || options.waitJoined > 0) && options.net.role != NetPlayOptions::Role::Host)
+        Fail("--paced and --wait-joined are for a host (game arguments --host [PORT])", true);
+    if (!options.replay.empty() && (!options.record.empty() || !options.gameArguments.empty()))
+        Fail("--replay takes the game's arguments from the recording", true);
     return options;
 }
 
@@ -94,13 +130,14 @@ std::string Absolute(const std::string& base, const std::string& path) {
 }
 
 // name is the path as the user gave it, for the message.
-std::string ReadScript(const std::string& path, const std::string& name) {
-    if (name == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
+bool ReadScript(const std::string& path, const std::string& name, const std::string& baseDirectory,
+                std::vector<ScriptCommand>* commands, std::string* error) {
+    if (name == "-") return ParseScript(std::cin, baseDirectory, commands, error);
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) Fail("the script " + name + " is a folder");
     std::ifstream file(path, std::ios::binary);
     if (!file) Fail("cannot read the script " + name + ": " + std::strerror(errno));
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return ParseScript(file, baseDirectory, commands, error);
 }
 
 // Creates the output file now, so that a bad path stops the run before it starts.
@@ -110,6 +147,33 @@ std::string OutputPath(const char* startDirectory, const std::string& path, cons
     if (file == nullptr) Fail(std::string("cannot write the ") + what + " " + path + ": " + std::strerror(errno));
     std::fclose(file);
     return absolute;
+}
+
+// The journal's file is created or read now, so that a bad one stops the
+// run before it starts.
+void StartJournal(const char* startDirectory, const Options& options) {
+    std::string error;
+    if (!options.record.empty()) {
+        JournalSetGameArguments(options.gameArguments);
+        if (!JournalRecordTo(Absolute(startDirectory, options.record), &error)) Fail(error);
+    }
+    if (!options.replay.empty() && !JournalReplayFrom(Absolute(startDirectory, options.replay), &error)) {
+        std::fprintf(stderr, "keldoran-headless: %s\n", error.c_str());
+        std::exit(JournalFailedExitCode);
+    }
+    // A host streams its journal whether or not it also keeps it in a file.
+    if (options.net.role == NetPlayOptions::Role::Host && options.record.empty()) {
+        JournalSetGameArguments(options.gameArguments);
+        JournalRecordTo("", &error);
+    }
+}
+
+// Sleeps in the idle steps while the virtual clock is ahead of the wall
+// clock, counted from the first step.
+void PaceToWallClock(void*) {
+    static const auto start = std::chrono::steady_clock::now();
+    auto virtualNow = start + std::chrono::microseconds(HeadlessNowMicroseconds());
+    if (virtualNow > std::chrono::steady_clock::now()) std::this_thread::sleep_until(virtualNow);
 }
 
 }  // namespace
@@ -123,11 +187,15 @@ int main(int argc, char** argv) {
     if (!options.script.empty()) {
         std::string error;
         std::string scriptPath = Absolute(startDirectory, options.script);
-        if (!ParseScript(ReadScript(scriptPath, options.script), startDirectory, &commands, &error)) {
+        if (!ReadScript(scriptPath, options.script, startDirectory, &commands, &error)) {
             std::fprintf(stderr, "keldoran-headless: %s: %s\n",
                          options.script == "-" ? "script" : options.script.c_str(), error.c_str());
             return UsageError;
         }
+        // A replay's input is the recording's: its script may only wait and take screenshots.
+        for (const ScriptCommand& command : commands)
+            if (!options.replay.empty() && command.action != ScriptAction::Wait && command.action != ScriptAction::Screenshot)
+                Fail("a script for --replay may only wait and take screenshots");
     }
     if (!options.directory.empty() && chdir(options.directory.c_str()) != 0)
         Fail("cannot enter " + options.directory + ": " + std::strerror(errno));
@@ -138,13 +206,24 @@ int main(int argc, char** argv) {
     HeadlessSetTimeLimit(static_cast<uint64_t>(std::llround(options.maxSeconds * 1e6)));
     if (!options.trace.empty()) HeadlessSetTracePath(OutputPath(startDirectory, options.trace, "trace").c_str());
     if (!options.wav.empty()) HeadlessSetWavPath(OutputPath(startDirectory, options.wav, "WAV file").c_str());
+    if (!options.finalScreenshot.empty())
+        HeadlessSetExitScreenshot(OutputPath(startDirectory, options.finalScreenshot, "screenshot").c_str());
     StartScript(commands);
     InstallQuitSignals();
+    StartJournal(startDirectory, options);
 
+    std::vector<std::string> arguments = options.replay.empty() ? options.gameArguments : JournalGameArguments();
+    std::string error;
+    if (!StartNetPlay(options.net, &arguments, &error)) {
+        std::fprintf(stderr, "keldoran-headless: %s\n", error.c_str());
+        return NetPlayFailedExitCode;
+    }
+    if (options.paced) AddIdleService(PaceToWallClock, nullptr);
+    WaitForJoinedMachines(options.waitJoined);
     std::vector<char*> gameArgv;
     static char programName[] = "keldoran";
     gameArgv.push_back(programName);
-    for (std::string& argument : options.gameArguments) gameArgv.push_back(argument.data());
+    for (std::string& argument : arguments) gameArgv.push_back(argument.data());
     gameArgv.push_back(nullptr);
     PlatformExit(GameMain(static_cast<int>(gameArgv.size() - 1), gameArgv.data()));
 }

@@ -20,10 +20,16 @@ int KeyQueueCount() { return Count; }
 
 void KeyQueueClear() { Head = Count = 0; }
 
-Keystroke KeyQueueWait() {
-    while (Count == 0) PlatformIdleUntil(NoIdleDeadline);  // SDL: sleeps until input arrives
-    Keystroke key = Buffer[Head];
+bool KeyQueuePop(Keystroke* key) {
+    if (Count == 0) return false;
+    *key = Buffer[Head];
     Head = (Head + 1) % KeyboardQueueSize;
     --Count;
+    return true;
+}
+
+Keystroke KeyQueueWait() {
+    Keystroke key;
+    while (!KeyQueuePop(&key)) PlatformIdleUntil(NoIdleDeadline);
     return key;
 }

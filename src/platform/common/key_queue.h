@@ -7,6 +7,8 @@
 bool KeyQueuePush(Keystroke key);
 int KeyQueueCount();
 void KeyQueueClear();
+// Removes the oldest keystroke into *key; false when the buffer is empty.
+bool KeyQueuePop(Keystroke* key);
 // The oldest keystroke, taking idle steps while the buffer is empty (the
-// backends' KeyboardRead).
+// set-up program's KeyboardRead).
 Keystroke KeyQueueWait();

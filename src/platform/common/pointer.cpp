@@ -1,4 +1,5 @@
-// The mouse device on top of DevicePointer.
+// The mouse device on top of DevicePointer (MouseDeviceRead is journaled:
+// journaled_input.cpp).
 #include "platform/common/pointer.h"
 
 #include <cstring>
@@ -24,8 +25,6 @@ bool SamePointerPicture(const PointerStatus& a, const PointerStatus& b) {
     return a.position.x / 2 == b.position.x / 2 && a.position.y == b.position.y && a.hotX == b.hotX &&
            a.hotY == b.hotY && std::memcmp(a.masks, b.masks, sizeof a.masks) == 0;
 }
-
-MouseDeviceState MouseDeviceRead() { return DevicePointer.position; }
 
 void MouseDeviceReset() {
     DevicePointer.position.x = 320;

@@ -8,6 +8,7 @@
 namespace {
 
 volatile std::sig_atomic_t QuitPending = 0;
+void (*QuitHandler)() = nullptr;
 
 void OnSignal(int) { QuitPending = 1; }
 
@@ -20,10 +21,14 @@ void InstallQuitSignals() {
 
 void RequestQuit() { QuitPending = 1; }
 
-void ServeQuitRequest(void (*handler)()) {
+bool QuitRequestPending() { return QuitPending != 0; }
+
+void PlatformSetQuitHandler(void (*handler)()) { QuitHandler = handler; }
+
+void ServeQuitRequest() {
     if (QuitPending == 0) return;
     // Cleared first: the shutdown takes idle steps of its own.
     QuitPending = 0;
-    if (handler != nullptr) handler();
+    if (QuitHandler != nullptr) QuitHandler();
     PlatformExit(0);
 }

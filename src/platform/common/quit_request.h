@@ -1,5 +1,6 @@
 // Requests from outside to end the program (window closed, Ctrl+C, SIGTERM),
-// served by the next idle step so that the game shuts down from a known place.
+// served after the idle step that saw them, so that the game shuts down from
+// a known place.
 #pragma once
 
 // Makes SIGINT and SIGTERM request the quit. Called once by each program's main.
@@ -7,8 +8,9 @@ void InstallQuitSignals();
 
 // Requests the quit (the SDL backend when the window is closed).
 void RequestQuit();
+bool QuitRequestPending();
 
-// Called by every idle step: after a request, runs handler once (it is
-// expected to shut down and end the program), or PlatformExit(0) when there
-// is none or it returns.
-void ServeQuitRequest(void (*handler)());
+// Called after every idle step: after a request, runs the handler of
+// PlatformSetQuitHandler once (it is expected to shut down and end the
+// program), or PlatformExit(0) when there is none or it returns.
+void ServeQuitRequest();

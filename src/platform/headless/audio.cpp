@@ -5,11 +5,14 @@
 // time 0 (silence until the device opens), so a moment of the WAV is the same
 // moment of the trace.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/common/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
 
@@ -41,7 +44,8 @@ uint64_t FramesDue() { return (VirtualNow - OpenedAt) * static_cast<uint64_t>(Ra
 void AppendToWav(const int16_t* samples, uint64_t frames) {
     if (WavFile == nullptr) return;
     uint64_t bytes = std::min(frames * 4, (MaxWavDataBytes - WavDataBytes) / 4 * 4);
-    WavDataBytes += std::fwrite(samples, 1, bytes, WavFile);
+    if (std::fwrite(samples, 1, bytes, WavFile) != bytes) FailHeadlessOutput("WAV file", WavPath, errno);
+    WavDataBytes += bytes;
 }
 
 void Render(uint64_t frames) {
@@ -75,16 +79,13 @@ std::string WavHeader(int rate, uint32_t dataBytes) {
     return header;
 }
 
-bool OpenWav() {
+void OpenWav() {
     WavFile = std::fopen(WavPath.c_str(), "wb");
-    if (WavFile == nullptr) {
-        std::fprintf(stderr, "cannot write %s\n", WavPath.c_str());
-        return false;
-    }
+    if (WavFile == nullptr) FailHeadlessOutput("WAV file", WavPath, errno);
     std::string header = WavHeader(WavRate, 0);
-    std::fwrite(header.data(), 1, header.size(), WavFile);
+    if (std::fwrite(header.data(), 1, header.size(), WavFile) != header.size())
+        FailHeadlessOutput("WAV file", WavPath, errno);
     WavDataBytes = 0;
-    return true;
 }
 
 // Silence from the WAV's end up to the virtual time now.
@@ -94,15 +95,32 @@ void PadWavToNow() {
     while (WavFile != nullptr && WavDataBytes / 4 < frames) {
         uint64_t before = WavDataBytes;
         AppendToWav(silence.data(), std::min<uint64_t>(frames - WavDataBytes / 4, 4096));
-        if (WavDataBytes == before) break;  // full or failing
+        if (WavDataBytes == before) break;  // full
     }
+}
+
+// A WAV whose header does not match its data is worse than none; a device
+// such as /dev/full stays.
+void RemoveWavFile() {
+    struct stat info;
+    if (stat(WavPath.c_str(), &info) == 0 && S_ISREG(info.st_mode)) std::remove(WavPath.c_str());
 }
 
 void CloseWav() {
     std::string header = WavHeader(WavRate, static_cast<uint32_t>(WavDataBytes));
-    if (std::fseek(WavFile, 0, SEEK_SET) == 0) std::fwrite(header.data(), 1, header.size(), WavFile);
-    std::fclose(WavFile);
+    bool written = std::fflush(WavFile) == 0 && std::fseek(WavFile, 0, SEEK_SET) == 0 &&
+                   std::fwrite(header.data(), 1, header.size(), WavFile) == header.size();
+    int error = errno;
+    FILE* file = WavFile;
     WavFile = nullptr;
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        RemoveWavFile();
+        FailHeadlessOutput("WAV file", WavPath, error);
+    }
 }
 
 }  // namespace
@@ -117,7 +135,7 @@ void RenderDueAudio() {
     NextAudioChunkAt = VirtualNow + ChunkMilliseconds * 1000;
 }
 
-bool AudioDeviceOpen(int requestedRate, AudioFillRoutine fill, int* actualRate) {
+bool BackendAudioOpen(int requestedRate, AudioFillRoutine fill, int* actualRate) {
     if (Fill != nullptr || fill == nullptr || requestedRate <= 0) return false;
     Fill = fill;
     Rate = requestedRate;
@@ -149,8 +167,15 @@ void FinishHeadlessAudio() {
     if (LockDepth == 0) RenderAllDue();
     if (WavPath.empty()) return;
     if (WavRate == 0) WavRate = DefaultWavRate;  // sound never opened: an empty WAV
-    if (WavFile == nullptr && !OpenWav()) return;
+    if (WavFile == nullptr) OpenWav();
     CloseWav();
+}
+
+void AbandonHeadlessWav() {
+    if (WavFile == nullptr) return;
+    std::fclose(WavFile);
+    WavFile = nullptr;
+    RemoveWavFile();
 }
 
 void ResetHeadlessAudio() {

@@ -4,6 +4,9 @@
 #include <cstdint>
 
 #include "platform/clock.h"
+#include "platform/common/backend.h"
+#include "platform/common/idle_services.h"
+#include "platform/common/timer_schedule.h"
 #include "platform/common/typematic.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
@@ -12,7 +15,6 @@
 #include "platform/timer.h"
 
 uint64_t VirtualNow = 0;
-uint64_t NextTimerTickAt = UINT64_MAX;
 
 namespace {
 
@@ -22,24 +24,14 @@ uint32_t StartTimeOfDay = 0;
 void (*IdleHook)(uint64_t) = nullptr;
 uint64_t TimeLimit = UINT64_MAX;
 
-// Tick k of the timer falls due at TimerBase + k * 1 s / TimerRate, so the
-// schedule never drifts.
-TimerDeviceRoutine TimerRoutine = nullptr;
-unsigned TimerRate = 0;
-uint64_t TimerBase = 0;
-uint64_t TimerTicks = 0;
-bool InTimerRoutine = false;
-
-uint64_t TickTime(uint64_t tick) { return TimerBase + tick * 1000000 / TimerRate; }
-
 }  // namespace
 
 void VirtualStep(uint64_t delta) {
-    ServeHeadlessQuit();
+    RunIdleServices();
     if (IdleHook != nullptr) IdleHook(VirtualNow);
     VirtualNow += delta;
     TypematicStep(VirtualNow / 1000);
-    if (VirtualNow >= NextTimerTickAt) DeliverTimerTicks();
+    ServeTimer(VirtualNow);
     if (VirtualNow >= NextAudioChunkAt) RenderDueAudio();
     if (VirtualNow > TimeLimit) {
         TimeLimit = UINT64_MAX;
@@ -47,49 +39,25 @@ void VirtualStep(uint64_t delta) {
     }
 }
 
-void PlatformIdle() { VirtualStep(1000); }
-
-// Virtual time never sleeps: a wait with a deadline steps as PlatformIdle does.
-void PlatformIdleUntil(uint64_t) { PlatformIdle(); }
-
-void PlatformIdleWake() {}
-
-void DeliverTimerTicks() {
-    // A routine that waits would step the clock from inside a tick; the tick
-    // is then not entered a second time.
-    if (InTimerRoutine) return;
-    InTimerRoutine = true;
-    uint64_t now = VirtualNow;
-    while (TimerRoutine != nullptr && TickTime(TimerTicks + 1) <= now) {
-        ++TimerTicks;
-        TimerRoutine();
-    }
-    NextTimerTickAt = TimerRoutine != nullptr ? TickTime(TimerTicks + 1) : UINT64_MAX;
-    InTimerRoutine = false;
+// Virtual time never sleeps: every wait but the retrace is one step of 1 ms,
+// whatever its deadline, and a replay steps exactly as the recording did.
+void BackendWait(JournalKind kind, uint64_t deadlineMicroseconds) {
+    if (kind != JournalKind::Retrace) return VirtualStep(1000);
+    while (VirtualNow < deadlineMicroseconds)
+        VirtualStep(deadlineMicroseconds - VirtualNow < 1000 ? deadlineMicroseconds - VirtualNow : 1000);
 }
 
-void TimerDeviceStart(unsigned rate, TimerDeviceRoutine routine) {
-    if (rate == 0 || routine == nullptr) {
-        TimerDeviceStop();
-        return;
-    }
-    TimerRoutine = routine;
-    TimerRate = rate;
-    TimerBase = VirtualNow;
-    TimerTicks = 0;
-    NextTimerTickAt = TickTime(1);
+void BackendReplayWait(JournalKind kind, uint64_t deadlineMicroseconds, uint64_t) {
+    BackendWait(kind, deadlineMicroseconds);
 }
 
-void TimerDeviceStop() {
-    TimerRoutine = nullptr;
-    NextTimerTickAt = UINT64_MAX;
-}
+void BackendServe() {}
 
-uint32_t ClockTimeOfDay() {
+uint32_t BackendTimeOfDay() {
     return static_cast<uint32_t>((StartTimeOfDay + VirtualNow / MicrosecondsPerHundredth) % HundredthsPerDay);
 }
 
-uint64_t ClockMilliseconds() { return VirtualNow / 1000; }
+uint64_t BackendMicroseconds() { return VirtualNow; }
 
 void HeadlessSetTimeOfDay(uint32_t hundredthsSinceMidnight) {
     // Set so that the clock reads exactly this now, whatever time has passed.
@@ -115,5 +83,4 @@ void ResetHeadlessClock() {
     IdleHook = nullptr;
     TimeLimit = UINT64_MAX;
     TimerDeviceStop();
-    InTimerRoutine = false;
 }

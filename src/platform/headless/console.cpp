@@ -2,10 +2,10 @@
 // standard output as the program's text screen.
 #include <cstdio>
 
+#include "platform/common/backend.h"
 #include "platform/console.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
-#include "platform/printer.h"
 #include "platform/trace.h"
 
 namespace {
@@ -23,7 +23,7 @@ void ConsoleWriteLine(const char* text) {
     ConsoleWrite("\n");
 }
 
-bool PrinterWrite(uint8_t byte) {
+bool BackendPrinterWrite(uint8_t byte) {
     PrinterBytes.push_back(byte);
     TraceEvent("print", "byte=" + std::to_string(byte));
     return true;

@@ -1,31 +1,17 @@
-// The display in memory: page 0, the DAC and a retrace at 70 Hz of virtual time.
+// The display in memory: page 0 and the DAC.
 #include <cstdio>
 #include <cstring>
 
+#include "platform/common/backend.h"
 #include "platform/common/png.h"
 #include "platform/common/screen.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
 
-namespace {
-
-constexpr uint64_t RefreshesPerSecond = 70;
-
-
-}  // namespace
-
-bool DisplayOpen() { return true; }
+bool BackendDisplayOpen() { return true; }
 
 void DisplayClose() {}
-
-void DisplayWaitRetrace() {
-    // Refresh n starts at n / 70 s (rounded up to a whole microsecond); the
-    // clock is stepped exactly to the start of the next one.
-    uint64_t next = VirtualNow * RefreshesPerSecond / 1000000 + 1;
-    uint64_t start = (next * 1000000 + RefreshesPerSecond - 1) / RefreshesPerSecond;
-    while (VirtualNow < start) VirtualStep(start - VirtualNow < 1000 ? start - VirtualNow : 1000);
-}
 
 std::vector<uint8_t> HeadlessScreenRgb() {
     std::vector<uint32_t> screen(PageBytes);

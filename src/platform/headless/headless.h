@@ -2,6 +2,7 @@
 // tests. Time is virtual: it moves only in idle steps, by 1 ms a step, and
 // timer ticks, scripted input and audio fall due on that clock.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,8 +10,8 @@
 
 // Back to the start state: virtual time 0, time of day 12:00:00.00, empty key
 // queue, no key held and the default key repeat, mouse at (320, 100) with no
-// button, screen and DAC all 0, no timer, audio closed, no hooks, no trace,
-// no pads, the default settings.
+// button, screen and DAC all 0, no timer, audio closed, no hooks, no trace
+// (neither file nor capture), no pads, the default settings.
 void HeadlessReset();
 
 void HeadlessSetTimeOfDay(uint32_t hundredthsSinceMidnight);
@@ -31,17 +32,27 @@ void HeadlessSetIdleHook(void (*hook)(uint64_t nowMicroseconds));
 // When the virtual clock passes this limit the run ends with PlatformExit(124).
 void HeadlessSetTimeLimit(uint64_t microseconds);
 
-// Trace lines go to this file (nullptr: none); they are kept in memory too.
+// Trace lines go to this file (nullptr: none) as they happen.
 void HeadlessSetTracePath(const char* path);
+// For in-process tests: from now on the first maxLines trace lines are also
+// kept in memory (0, the start state: none).
+void HeadlessCaptureTrace(size_t maxLines);
 const std::vector<std::string>& HeadlessTraceLines();
 
 // The mix of the whole run is written here as 16-bit PCM at exit.
 void HeadlessSetWavPath(const char* path);
 
+// A trace or WAV file that cannot be written in full ends the run with a
+// message on stderr and this exit code.
+constexpr int HeadlessOutputFailedCode = 125;
+
 // Page 0 through the DAC (8-bit components), 320 x 200, the pointer included
 // while shown, as RGB triples; and the same written as a PNG file.
 std::vector<uint8_t> HeadlessScreenRgb();
 bool HeadlessWriteScreenshot(const char* pngPath);
+
+// The screen at the end of the run (PlatformExit) is written here as a PNG.
+void HeadlessSetExitScreenshot(const char* pngPath);
 
 // What the printer received.
 const std::vector<uint8_t>& HeadlessPrinterBytes();

@@ -2,8 +2,4 @@
 #include "platform/common/key_queue.h"
 #include "platform/headless/headless.h"
 
-bool KeyboardHasKey() { return KeyQueueCount() > 0; }
-
-Keystroke KeyboardRead() { return KeyQueueWait(); }
-
 void HeadlessPushKey(Keystroke key) { KeyQueuePush(key); }

@@ -1,7 +1,12 @@
 // Start state and end of a headless run.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
+#include "platform/common/idle_services.h"
+#include "platform/common/journal.h"
+#include "platform/common/journal_io.h"
 #include "platform/common/key_queue.h"
 #include "platform/common/pad_input.h"
 #include "platform/common/quit_request.h"
@@ -13,19 +18,28 @@
 #include "platform/trace.h"
 
 namespace {
-void (*QuitHandler)() = nullptr;
+std::string ExitScreenshot;
 }  // namespace
 
-void PlatformSetQuitHandler(void (*handler)()) { QuitHandler = handler; }
-
-void ServeHeadlessQuit() { ServeQuitRequest(QuitHandler); }
+void HeadlessSetExitScreenshot(const char* pngPath) { ExitScreenshot = pngPath != nullptr ? pngPath : ""; }
 
 void PlatformExit(int code) {
+    code = JournalFinish(code);
     TraceEvent("exit", "code=" + std::to_string(code));
+    if (!ExitScreenshot.empty() && !HeadlessWriteScreenshot(ExitScreenshot.c_str()))
+        std::fprintf(stderr, "keldoran-headless: cannot write screenshot %s\n", ExitScreenshot.c_str());
     FinishHeadlessAudio();
     FinishHeadlessTrace();
     std::fflush(stdout);
     std::exit(code);
+}
+
+void FailHeadlessOutput(const char* what, const std::string& path, int error) {
+    ResetHeadlessTrace();
+    AbandonHeadlessWav();
+    std::fprintf(stderr, "keldoran-headless: cannot write the %s %s: %s\n", what, path.c_str(), std::strerror(error));
+    std::fflush(stdout);
+    std::exit(HeadlessOutputFailedCode);
 }
 
 void HeadlessReset() {
@@ -35,8 +49,11 @@ void HeadlessReset() {
     ResetHeadlessTrace();
     ResetHeadlessConsole();
     KeyQueueClear();
+    ClearIdleServices();
+    JournalStop();
+    ExitScreenshot.clear();
     TypematicReset();
     PadsReset();
     UseSettings(DefaultSettings());
-    QuitHandler = nullptr;
+    PlatformSetQuitHandler(nullptr);
 }

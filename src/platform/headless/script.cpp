@@ -9,14 +9,15 @@
 
 #include "platform/common/pad_input.h"
 #include "platform/common/pc_keys.h"
+#include "platform/common/pointer.h"
 #include "platform/common/typematic.h"
 #include "platform/headless/headless.h"
-#include "platform/mouse.h"
 
 namespace {
 
 constexpr double MaxWaitSeconds = 1e7;
 constexpr uint64_t ClickMicroseconds = 100000;
+constexpr size_t MaxScriptLineBytes = 4096;
 
 std::vector<ScriptCommand> Commands;
 size_t NextCommand = 0;
@@ -176,8 +177,25 @@ std::string ParseLine(const std::string& line, const std::string& baseDirectory,
     return "";
 }
 
+// One line without its line end (\n or \r\n); reading stops soon after the
+// longest line allowed, so that a file without line ends
+// (/dev/zero) costs no memory. False at the end of the input.
+bool ReadLine(std::istream& in, std::string* line) {
+    line->clear();
+    std::streambuf* buffer = in.rdbuf();
+    int c;
+    while ((c = buffer->sbumpc()) != EOF && c != '\n') {
+        line->push_back(char(c));
+        if (line->size() > MaxScriptLineBytes + 1) return true;  // refused by the caller (+1: a \r)
+    }
+    if (c == EOF && line->empty()) return false;
+    if (!line->empty() && line->back() == '\r') line->pop_back();
+    return true;
+}
+
 void Execute(const ScriptCommand& command) {
-    uint8_t buttons = MouseDeviceRead().buttons;
+    // The device's own state: the game's readings are journaled, the script's are not.
+    uint8_t buttons = DevicePointer.position.buttons;
     uint64_t now = HeadlessNowMicroseconds() / 1000;
     switch (command.action) {
     case ScriptAction::Wait: NextDueAt += command.microseconds; break;
@@ -208,20 +226,26 @@ void RunDueCommands(uint64_t now) {
 
 }  // namespace
 
-bool ParseScript(const std::string& text, const std::string& baseDirectory,
-                 std::vector<ScriptCommand>* commands, std::string* error) {
-    std::istringstream stream(text);
+bool ParseScript(std::istream& in, const std::string& baseDirectory, std::vector<ScriptCommand>* commands,
+                 std::string* error) {
     int number = 0;
-    for (std::string line; std::getline(stream, line);) {
+    for (std::string line; ReadLine(in, &line);) {
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::string problem = ParseLine(line, baseDirectory, commands);
+        std::string problem = line.size() > MaxScriptLineBytes
+                                  ? "longer than " + std::to_string(MaxScriptLineBytes) + " characters"
+                                  : ParseLine(line, baseDirectory, commands);
         if (!problem.empty()) {
             *error = "line " + std::to_string(number) + ": " + problem;
             return false;
         }
     }
     return true;
+}
+
+bool ParseScript(const std::string& text, const std::string& baseDirectory, std::vector<ScriptCommand>* commands,
+                 std::string* error) {
+    std::istringstream stream(text);
+    return ParseScript(stream, baseDirectory, commands, error);
 }
 
 void StartScript(const std::vector<ScriptCommand>& commands) {

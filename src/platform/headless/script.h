@@ -21,6 +21,7 @@
 // anywhere in the other commands except "type", which types it.
 #pragma once
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,11 @@ struct ScriptCommand {
     double value = 0;           // PadAxis
 };
 
-// Parses a whole script; relative screenshot paths are taken from baseDirectory.
-// False with *error = "line N: what is wrong" on the first bad line.
+// Parses a whole script, reading it line by line (a line may have 4096
+// characters); relative screenshot paths are taken from baseDirectory. False
+// with *error = "line N: what is wrong" on the first bad line.
+bool ParseScript(std::istream& in, const std::string& baseDirectory, std::vector<ScriptCommand>* commands,
+                 std::string* error);
 bool ParseScript(const std::string& text, const std::string& baseDirectory,
                  std::vector<ScriptCommand>* commands, std::string* error);
 

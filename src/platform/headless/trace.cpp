@@ -1,7 +1,10 @@
-// The trace of a run: kept in memory and, when a path is set, written to a
-// file line by line (so that it survives a crash of the run).
+// The trace of a run: written to a file line by line as it happens (so that
+// it survives a crash of the run and costs no memory), and kept in memory
+// only for tests that ask for it.
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
@@ -9,7 +12,9 @@
 
 namespace {
 std::vector<std::string> Lines;
+size_t CaptureLimit = 0;
 FILE* TraceFile = nullptr;
+std::string TracePath;
 }  // namespace
 
 void TraceEvent(const char* event, const std::string& fields) {
@@ -18,26 +23,32 @@ void TraceEvent(const char* event, const std::string& fields) {
     std::string line = time;
     line += event;
     if (!fields.empty()) line += " " + fields;
-    if (TraceFile != nullptr) {
-        std::fprintf(TraceFile, "%s\n", line.c_str());
-        std::fflush(TraceFile);
-    }
-    Lines.push_back(std::move(line));
+    if (TraceFile != nullptr && (std::fprintf(TraceFile, "%s\n", line.c_str()) < 0 || std::fflush(TraceFile) != 0))
+        FailHeadlessOutput("trace", TracePath, errno);
+    if (Lines.size() < CaptureLimit) Lines.push_back(std::move(line));
 }
 
 void HeadlessSetTracePath(const char* path) {
     FinishHeadlessTrace();
-    if (path != nullptr) TraceFile = std::fopen(path, "w");
+    TracePath = path != nullptr ? path : "";
+    if (path != nullptr && (TraceFile = std::fopen(path, "w")) == nullptr) FailHeadlessOutput("trace", TracePath, errno);
+}
+
+void HeadlessCaptureTrace(size_t maxLines) {
+    Lines.clear();
+    CaptureLimit = maxLines;
 }
 
 const std::vector<std::string>& HeadlessTraceLines() { return Lines; }
 
 void FinishHeadlessTrace() {
-    if (TraceFile != nullptr) std::fclose(TraceFile);
+    FILE* file = TraceFile;
     TraceFile = nullptr;
+    if (file != nullptr && std::fclose(file) != 0) FailHeadlessOutput("trace", TracePath, errno);
 }
 
 void ResetHeadlessTrace() {
-    FinishHeadlessTrace();
-    Lines.clear();
+    if (TraceFile != nullptr) std::fclose(TraceFile);
+    TraceFile = nullptr;
+    HeadlessCaptureTrace(0);
 }

@@ -12,7 +12,7 @@ void Callback(void*, Uint8* stream, int bytes) { Fill(reinterpret_cast<int16_t*>
 
 }  // namespace
 
-bool AudioDeviceOpen(int requestedRate, AudioFillRoutine fill, int* actualRate) {
+bool BackendAudioOpen(int requestedRate, AudioFillRoutine fill, int* actualRate) {
     if (Device != 0 || fill == nullptr || requestedRate <= 0 || !StartSdlSubsystem(SDL_INIT_AUDIO)) return false;
     SDL_AudioSpec want{}, have{};
     want.freq = requestedRate;

@@ -9,11 +9,9 @@ namespace {
 const std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
 }  // namespace
 
-uint64_t SteadyMicroseconds() {
+uint64_t BackendMicroseconds() {
     return static_cast<uint64_t>(
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - Start).count());
 }
 
-uint32_t ClockTimeOfDay() { return LocalTimeOfDay(); }
-
-uint64_t ClockMilliseconds() { return SteadyMicroseconds() / 1000; }
+uint32_t BackendTimeOfDay() { return LocalTimeOfDay(); }

@@ -1,10 +1,10 @@
 // Console text to standard output, printer bytes to PRINTER.OUT; no trace.
 #include <cstdio>
 
+#include "platform/common/backend.h"
 #include "platform/common/standard_output.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "platform/printer.h"
 #include "platform/trace.h"
 
 namespace {
@@ -15,7 +15,7 @@ void ConsoleWrite(const char* text) { WriteStandardOutput(text, false); }
 
 void ConsoleWriteLine(const char* text) { WriteStandardOutput(text, true); }
 
-bool PrinterWrite(uint8_t byte) {
+bool BackendPrinterWrite(uint8_t byte) {
     if (Printer == nullptr) Printer = std::fopen(ResolveFileName("PRINTER.OUT").c_str(), "ab");
     return Printer != nullptr && std::fputc(byte, Printer) != EOF && std::fflush(Printer) == 0;
 }

@@ -22,9 +22,6 @@ ShownScreen Shown;
 uint64_t NextPresentAt = 0;
 uint32_t Composed[PageBytes];
 
-uint64_t RetraceOrigin = 0;
-bool RetraceStarted = false;
-
 void Present() {
     TakeScreen(&Shown, Composed);
     SDL_UpdateTexture(Texture, nullptr, Composed, ScreenWidth * 4);
@@ -114,7 +111,7 @@ SDL_Rect LetterboxRect(int width, int height) {
     return area;
 }
 
-bool DisplayOpen() {
+bool BackendDisplayOpen() {
     if (Window != nullptr) return true;
     if (!StartSdlSubsystem(SDL_INIT_VIDEO)) return false;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -155,18 +152,6 @@ void DisplayClose() {
 bool DisplayIsOpen() { return Window != nullptr; }
 
 SDL_Window* DisplayWindow() { return Window; }
-
-void DisplayWaitRetrace() {
-    // A steady 70 Hz schedule: refresh n starts at n / 70 s after the first call.
-    uint64_t now = SteadyMicroseconds();
-    if (!RetraceStarted) {
-        RetraceOrigin = now;
-        RetraceStarted = true;
-    }
-    uint64_t next = (now - RetraceOrigin) / RefreshMicroseconds + 1;
-    uint64_t start = RetraceOrigin + next * RefreshMicroseconds;
-    while (SteadyMicroseconds() < start) SdlIdleStep(start, false);
-}
 
 uint64_t ServeDisplay(uint64_t now, uint64_t sleepUntil) {
     if (Window == nullptr) return sleepUntil;

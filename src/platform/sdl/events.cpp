@@ -1,4 +1,5 @@
 // The window's events: keys, the mouse, pads, closing, resizing.
+#include "platform/common/journal.h"
 #include "platform/common/pointer.h"
 #include "platform/common/pointer_buttons.h"
 #include "platform/common/quit_request.h"
@@ -35,6 +36,8 @@ bool IsAltEnter(const SDL_Keysym& key) {
 }
 
 void HandleEvent(const SDL_Event& event, uint64_t now) {
+    // A replay shows the pointer where the recorded game saw it.
+    bool ownMouse = !JournalReplaying();
     switch (event.type) {
     case SDL_QUIT: RequestQuit(); break;
     case SDL_KEYDOWN:
@@ -45,12 +48,16 @@ void HandleEvent(const SDL_Event& event, uint64_t now) {
         }
         break;
     case SDL_KEYUP: ServeSdlKey(event.key, now); break;
-    case SDL_MOUSEMOTION: MovePointer(event.motion.x, event.motion.y); break;
+    case SDL_MOUSEMOTION:
+        if (ownMouse) MovePointer(event.motion.x, event.motion.y);
+        break;
     case SDL_MOUSEBUTTONDOWN:
+        if (!ownMouse) break;
         MovePointer(event.button.x, event.button.y);
         PressPointerButton(ButtonIndex(event.button.button), now);
         break;
     case SDL_MOUSEBUTTONUP:
+        if (!ownMouse) break;
         MovePointer(event.button.x, event.button.y);
         ReleasePointerButton(ButtonIndex(event.button.button), now);
         break;

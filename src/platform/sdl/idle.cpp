@@ -1,93 +1,81 @@
-// The idle steps: serve the window, then sleep until the next thing falls
-// due. A long sleep with the window open waits on the window's events, so
-// input and window changes end it at once and nothing polls meanwhile.
+// The waits of the game in the window: serve the window, then sleep until the
+// earliest of the wait's end, the next timer tick and the next window event,
+// and deliver the ticks that fell due, all on the game's one thread. A sleep
+// with the window open waits on the window's events, so input ends it at once
+// and nothing polls meanwhile.
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <thread>
 
+#include "platform/common/backend.h"
+#include "platform/common/idle_services.h"
+#include "platform/common/quit_request.h"
+#include "platform/common/timer_schedule.h"
 #include "platform/common/typematic.h"
-#include "platform/idle.h"
 #include "platform/sdl/internal.h"
 
 namespace {
 
 constexpr uint64_t StepMicroseconds = 1000;
-// Sleeps shorter than this are not worth waiting on the window's events:
-// SDL counts in whole milliseconds and reads the window on each wait.
-constexpr uint64_t EventWaitMinimumMicroseconds = 2000;
 // A quit request from a signal is served at the latest after this long.
 constexpr uint64_t LongestSleepMicroseconds = 50000;
+// A present costs a few milliseconds; one due this close before the end of
+// a sleep waits for the next wait, so that it does not delay a timer tick.
+constexpr uint64_t PresentGuardMicroseconds = 4000;
 
-std::mutex WakeMutex;
-std::condition_variable WakeSignal;
-uint64_t Wakes = 0;            // PlatformIdleWake calls so far
-uint64_t WakesSeen = 0;        // Wakes when the last step ended
-bool WaitingOnEvents = false;  // a wakeable step waits on the window's events
-
-// A wakeable step must not sleep after a wake its caller may not have seen.
-bool WakePending(bool wakeable) { return wakeable && Wakes != WakesSeen; }
-
-// Waits on the window's events for the whole milliseconds before wakeAt;
-// returns whether an event (or PlatformIdleWake) ended the wait.
-bool WaitOnEvents(uint64_t wakeAt, bool wakeable) {
-    {
-        std::lock_guard<std::mutex> lock(WakeMutex);
-        if (WakePending(wakeable)) return true;
-        WaitingOnEvents = wakeable;
+// SDL waits on the window's events in whole milliseconds; the rest of a
+// sleep is slept exactly, so that ticks come on time.
+bool Sleep(uint64_t wakeAt) {
+    uint64_t now = BackendMicroseconds();
+    if (wakeAt <= now) return false;
+    if (DisplayIsOpen() && wakeAt - now >= 1000) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, int((wakeAt - now) / 1000))) {
+            ServeSdlEventsFrom(event, BackendMicroseconds());
+            return true;
+        }
+        now = BackendMicroseconds();
     }
-    uint64_t now = SteadyMicroseconds();
-    SDL_Event event;
-    int got = wakeAt > now ? SDL_WaitEventTimeout(&event, int((wakeAt - now) / 1000)) : 0;
-    {
-        // No wake event is pushed after this, so none can reach SDL while
-        // the display closes.
-        std::lock_guard<std::mutex> lock(WakeMutex);
-        WaitingOnEvents = false;
-    }
-    if (got) ServeSdlEventsFrom(event, SteadyMicroseconds());
-    return got != 0;
+    if (wakeAt > now) std::this_thread::sleep_for(std::chrono::microseconds(wakeAt - now));
+    return false;
 }
 
-void Sleep(uint64_t wakeAt, bool wakeable) {
-    uint64_t now = SteadyMicroseconds();
-    if (wakeAt <= now) return;
-    if (DisplayIsOpen() && wakeAt - now >= EventWaitMinimumMicroseconds && WaitOnEvents(wakeAt, wakeable)) return;
-    std::unique_lock<std::mutex> lock(WakeMutex);
-    now = SteadyMicroseconds();
-    if (wakeAt > now)
-        WakeSignal.wait_for(lock, std::chrono::microseconds(wakeAt - now), [wakeable] { return WakePending(wakeable); });
-}
-
-}  // namespace
-
-void SdlIdleStep(uint64_t until, bool wakeable) {
-    uint64_t now = SteadyMicroseconds();
+// Serves the window and sleeps until wakeAt at most; true when a window
+// event ended the sleep.
+bool ServeAndSleep(uint64_t wakeAt) {
+    RunIdleServices();
+    uint64_t now = BackendMicroseconds();
     uint64_t buttonsDue = ServeSdlEvents(now);
     TypematicStep(now / 1000);
     uint64_t repeatDue = TypematicNextDueMilliseconds();
     uint64_t repeatAt = repeatDue < UINT64_MAX / 1000 ? repeatDue * 1000 : UINT64_MAX;
-    uint64_t wakeAt = std::min({until, now + LongestSleepMicroseconds, buttonsDue, repeatAt});
-    ServeSdlQuit();
-    Sleep(ServeDisplay(now, wakeAt), wakeable);
-    std::lock_guard<std::mutex> lock(WakeMutex);
-    WakesSeen = Wakes;
+    wakeAt = std::min({wakeAt, now + LongestSleepMicroseconds, buttonsDue, repeatAt});
+    uint64_t presentAt = ServeDisplay(now, wakeAt);
+    return Sleep(wakeAt - presentAt < PresentGuardMicroseconds ? wakeAt : presentAt);
 }
 
-void PlatformIdle() { SdlIdleStep(SteadyMicroseconds() + StepMicroseconds, false); }
+}  // namespace
 
-void PlatformIdleUntil(uint64_t deadlineMilliseconds) {
-    bool frameWait = deadlineMilliseconds == NoIdleDeadline;
-    SdlIdleStep(deadlineMilliseconds < UINT64_MAX / 1000 ? deadlineMilliseconds * 1000 : UINT64_MAX, frameWait);
-}
-
-void PlatformIdleWake() {
-    std::lock_guard<std::mutex> lock(WakeMutex);
-    ++Wakes;
-    WakeSignal.notify_one();
-    if (WaitingOnEvents) {
-        SDL_Event event{};
-        event.type = SDL_USEREVENT;
-        SDL_PushEvent(&event);
+void BackendWait(JournalKind kind, uint64_t deadlineMicroseconds) {
+    uint64_t end = kind == JournalKind::IdleStep ? BackendMicroseconds() + StepMicroseconds : deadlineMicroseconds;
+    for (;;) {
+        bool input = ServeAndSleep(std::min(end, NextTimerTickAt()));
+        uint64_t now = BackendMicroseconds(), ticks = TimerTicksDelivered();
+        ServeTimer(now);
+        if (now >= end) return;
+        // The retrace returns at the start of the refresh, whatever came
+        // meanwhile. The other waits end at a tick, input or a quit request,
+        // and the game looks at what changed; waking to present the screen
+        // or for nothing does not end them.
+        if (kind != JournalKind::Retrace && (input || ticks != TimerTicksDelivered() || QuitRequestPending())) return;
     }
 }
+
+void BackendReplayWait(JournalKind, uint64_t, uint64_t paceUntil) {
+    // A window event ends the pause, so that Esc is seen at once; the
+    // next wait makes up the pace.
+    while (!ServeAndSleep(paceUntil) && BackendMicroseconds() < paceUntil) {
+    }
+}
+
+void BackendServe() { ServeAndSleep(0); }

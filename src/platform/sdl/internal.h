@@ -3,17 +3,11 @@
 #include <SDL.h>
 #include <cstdint>
 
+#include "platform/common/backend.h"
+
 // Starts an SDL subsystem; SDL's own signal handlers stay off, ours serve
 // Ctrl+C and SIGTERM (platform/common/quit_request.h).
 bool StartSdlSubsystem(Uint32 flags);
-
-// Monotonic microseconds since the program started.
-uint64_t SteadyMicroseconds();
-
-// The idle step (idle.cpp): serves the window and the quit request, then
-// sleeps until the SteadyMicroseconds time `until` at most, less when the
-// window needs serving sooner; a wakeable step also ends at PlatformIdleWake.
-void SdlIdleStep(uint64_t until, bool wakeable);
 
 // Events (events.cpp). ServeSdlEvents reads the window's events when they are
 // due (every few milliseconds) and returns when held mouse buttons must next
@@ -33,9 +27,8 @@ bool DisplayIsOpen();
 SDL_Rect LetterboxRect(int width, int height);
 SDL_Window* DisplayWindow();
 
-// keyboard.cpp: a key press or release at SteadyMicroseconds time now.
+// keyboard.cpp: a key press or release at BackendMicroseconds time now.
 void ServeSdlKey(const SDL_KeyboardEvent& event, uint64_t now);
-void ServeSdlQuit();                       // lifecycle.cpp
 
 // Pads (pads.cpp), started and stopped with the display. ServeSdlPadEvent
 // hands a pad event to platform/common/pad_input; false for other events.

@@ -66,7 +66,3 @@ void ServeSdlKey(const SDL_KeyboardEvent& event, uint64_t now) {
         return;
     }
 }
-
-bool KeyboardHasKey() { return KeyQueueCount() > 0; }
-
-Keystroke KeyboardRead() { return KeyQueueWait(); }

@@ -56,7 +56,7 @@ void StartSdlPads() {
 void StopSdlPads() {
     if (!Started) return;
     for (auto& entry : Controllers) {
-        PadDisconnected(entry.first, SteadyMicroseconds() / 1000);
+        PadDisconnected(entry.first, BackendMicroseconds() / 1000);
         SDL_GameControllerClose(entry.second);
     }
     Controllers.clear();

@@ -10,12 +10,14 @@
 #include <string>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/common/key_queue.h"
 #include "platform/common/pc_keys.h"
 #include "platform/idle.h"
 #include "platform/keyboard.h"
 #include "platform/terminal/curses_internal.h"
+#include "platform/terminal/escape_keys.h"
 #include "platform/terminal/terminal_internal.h"
 #include "platform/trace.h"
 
@@ -24,6 +26,7 @@ namespace {
 constexpr int InputWaitMilliseconds = 50;
 // Short, so that Esc is felt at once; key sequences arrive within it.
 constexpr int EscapeDelayMilliseconds = 25;
+constexpr size_t MaxEscapeCodes = 32;  // longer than any key's sequence
 constexpr int HandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 SCREEN* Screen = nullptr;
@@ -76,6 +79,11 @@ void OnResize() {
     }
 }
 
+bool HasCapability(const char* name) {
+    const char* value = tigetstr(name);
+    return value != nullptr && value != reinterpret_cast<const char*>(-1) && *value != '\0';
+}
+
 bool QueueNamedKey(const std::string& name) {
     Keystroke key;
     std::string error;
@@ -84,14 +92,18 @@ bool QueueNamedKey(const std::string& name) {
     return true;
 }
 
-// Esc followed at once by a character is how terminals send Alt with it.
+// The codes that arrived with the Esc tell a lone Esc from Alt with a
+// character and from a sequence this terminal's description does not know;
+// codes that are not part of the key go back to be read as keys.
 void OnEscape() {
+    std::vector<int> following;
     nodelay(stdscr, TRUE);
-    int next = getch();
+    for (int code; following.size() < MaxEscapeCodes && (code = getch()) != ERR;) following.push_back(code);
     timeout(InputWaitMilliseconds);
-    if (next > ' ' && next < 127 && QueueNamedKey(std::string("Alt+") + char(next))) return;
-    QueueNamedKey("Esc");
-    if (next != ERR) ungetch(next);
+    std::string name;
+    size_t used = DecodeEscape(following, &name);
+    for (size_t i = following.size(); i > used; --i) ungetch(following[i - 1]);
+    QueueNamedKey(name);
 }
 
 // Waits up to InputWaitMilliseconds for one key from the terminal.
@@ -125,6 +137,12 @@ TerminalOpenResult TerminalOpen() {
     // Before ncurses starts, or it puts handlers of its own in place.
     CatchSignals();
     Screen = newterm(nullptr, stdout, stdin);
+    // A terminal that cannot place the cursor cannot show the screen.
+    if (Screen != nullptr && !HasCapability("cup")) {
+        endwin();
+        delscreen(Screen);
+        Screen = nullptr;
+    }
     if (Screen == nullptr) {
         ReleaseSignals();
         return TerminalOpenResult::NotATerminal;
@@ -150,6 +168,11 @@ TerminalOpenResult TerminalOpen() {
 
 void TerminalClose() {
     if (Screen == nullptr) return;
+    // Without a screen of its own to leave, what was drawn is cleared.
+    if (!HasCapability("smcup")) {
+        clear();
+        refresh();
+    }
     curs_set(1);
     endwin();
     delscreen(Screen);

@@ -1,0 +1,59 @@
+// A level file played: its first level started as the game starts it, then
+// 300 frames by four players, one fuzzed key a frame from the input's last
+// bytes.
+#include <algorithm>
+#include "gameplay/level.h"
+#include "gameplay/play_frame.h"
+#include "gameplay/play_state.h"
+#include "graphics/pages.h"
+#include "platform/headless/headless.h"
+#include "services/game_state.h"
+#include "services/image_sets.h"
+#include "support/fuzz_files.h"
+#include "support/game_run.h"
+
+namespace {
+
+constexpr size_t Frames = 300;
+// The episode, then each player's fire key for the ready prompts.
+constexpr Keystroke StartKeys[] = {{'1', 2}, {'q', 16}, {'o', 24}, {' ', 57}, {'7', 8}};
+constexpr Keystroke ConfirmNo = {'n', 49};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    ServeGameFile("SPRITES.AFP");
+    ServeGameFile("SPRITES.PAL");
+    if (!InitGraphics(2)) return 1;
+    ActivePage = 1;
+    CutImageSets();
+    PlayerCount = 4;
+    CheatMode = true;  // the level-skip key too
+    SlowdownMode = true;  // with SlowdownDelay 0: no pacing wait
+    SlowdownDelay = 0;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    StartGameRun();
+    ServeInput("LEVEL1.DAT", data, size);
+    SeedRandom(1);
+    for (PlayerState& player : Players) player = PlayerState{};
+    for (Keystroke key : StartKeys) HeadlessPushKey(key);
+    StartGame();
+    const uint8_t* keys = data + size - std::min(size, Frames);
+    bool startLevel = true;
+    for (size_t frame = 0; frame < Frames; ++frame) {
+        if (keys + frame < data + size) {
+            Keystroke key = FuzzedKey(keys[frame]);
+            HeadlessPushKey(key);
+            // Esc asks whether to quit; the answer is no.
+            if (key.character == 27) HeadlessPushKey(ConfirmNo);
+        }
+        if (startLevel && StartLevel()) break;
+        startLevel = PlayFrame();
+        if (!startLevel && EndFrame()) break;
+    }
+    EndGameRun();
+    return 0;
+}

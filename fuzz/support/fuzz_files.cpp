@@ -1,0 +1,21 @@
+#include "support/fuzz_files.h"
+
+#include <fstream>
+#include <iterator>
+
+MemoryFiles& FuzzFiles() {
+    static MemoryFiles files;
+    static bool served = false;
+    if (!served) ServeMemoryFiles(&files);
+    served = true;
+    return files;
+}
+
+void ServeInput(const std::string& name, const uint8_t* data, size_t size) {
+    FuzzFiles()[name].assign(data, data + size);
+}
+
+void ServeGameFile(const std::string& name) {
+    std::ifstream file(std::string(KELDORAN_GAME_DIR) + "/" + name, std::ios::binary);
+    FuzzFiles()[name].assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}

@@ -1,0 +1,184 @@
+#include "platform/net/host_session.h"
+
+#include <algorithm>
+
+#include "platform/net/enet_events.h"
+#include "platform/net/enet_library.h"
+#include "platform/net/protocol.h"
+
+namespace {
+
+// Room beyond MaxJoined, so that one more machine can be told why it is refused.
+constexpr size_t SpareSlots = 2;
+// A connection that has not said Hello by then is not a Keldoran machine.
+constexpr uint32_t HelloTimeoutMs = 5000;
+// ENet's limit is for both ways: the largest stream packet, far below ENet's
+// default of 32 MB that a stranger could make this host gather.
+constexpr size_t LargestPacket = MaxStreamBytes + 1;
+constexpr size_t LargestWaitingData = 4 * LargestPacket;
+
+std::string AddressOf(const ENetPeer* peer) {
+    char name[64];
+    if (enet_address_get_host_ip(&peer->address, name, sizeof name) != 0) return "?";
+    return name;
+}
+
+}  // namespace
+
+HostSession::~HostSession() {
+    if (host != nullptr) enet_host_destroy(host);
+}
+
+bool HostSession::Start(uint16_t port, KeySink keys, void* context, std::string* error) {
+    if (!StartEnet(error)) return false;
+    ENetAddress address{};
+    address.host = ENET_HOST_ANY;
+    address.port = port;
+    host = enet_host_create(&address, MaxJoined + SpareSlots, 1, 0, 0);
+    if (host == nullptr) {
+        *error = "cannot take port " + std::to_string(port) + " for network play (is another game hosting there?)";
+        return false;
+    }
+    host->maximumPacketSize = LargestPacket;
+    // Joined machines send keystrokes only: no peer gets ENet to hold more for us.
+    host->maximumWaitingData = LargestWaitingData;
+    machines.assign(host->peerCount, Machine{});
+    keySink = keys;
+    keyContext = context;
+    NetReport("hosting network play on port " + std::to_string(port));
+    return true;
+}
+
+HostSession::Machine& HostSession::Of(ENetPeer* peer) { return machines[size_t(peer - host->peers)]; }
+
+void HostSession::Stream(const uint8_t* bytes, size_t size) { journal.insert(journal.end(), bytes, bytes + size); }
+
+void HostSession::Pump(uint32_t waitMs) {
+    if (host == nullptr) return;
+    ServeEnetEvents(host, waitMs, [this](const ENetEvent& event) {
+        switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+            Of(event.peer) = Machine{true, 0, NetClockMs(), 0};
+            enet_peer_timeout(event.peer, 0, 3000, 8000);
+            break;
+        case ENET_EVENT_TYPE_RECEIVE:
+            Receive(event.peer, event.packet->data, event.packet->dataLength);
+            break;
+        case ENET_EVENT_TYPE_DISCONNECT:
+            Leave(event.peer);
+            break;
+        case ENET_EVENT_TYPE_NONE:
+            break;
+        }
+    });
+    DropSilentStrangers();
+    for (size_t i = 0; i < machines.size(); ++i)
+        if (machines[i].number != 0) SendStream(&host->peers[i]);
+    enet_host_flush(host);
+}
+
+void HostSession::Receive(ENetPeer* peer, const uint8_t* data, size_t size) {
+    Machine& machine = Of(peer);
+    NetMessage message;
+    if (!machine.connected || !ReadNetMessage(data, size, &message)) {
+        ++malformed;
+        return;
+    }
+    if (machine.number == 0) {
+        if (message.type == NetMessageType::Hello) Admit(peer, message.version);
+        else Refuse(peer, uint8_t(RefuseReason::NotKeldoran));
+        return;
+    }
+    if (message.type != NetMessageType::Keys) {
+        ++malformed;
+        return;
+    }
+    for (const Keystroke& key : message.keys) keySink(key, keyContext);
+}
+
+void HostSession::Admit(ENetPeer* peer, uint16_t version) {
+    std::string from = AddressOf(peer);
+    if (version != NetVersion) {
+        NetReport("refused " + from + ": it runs network version " + std::to_string(version) + ", this host " +
+                  std::to_string(NetVersion));
+        Refuse(peer, uint8_t(RefuseReason::OtherVersion));
+        return;
+    }
+    int number = 1;
+    while (number <= MaxJoined && std::any_of(machines.begin(), machines.end(),
+                                              [number](const Machine& m) { return m.number == number; }))
+        ++number;
+    if (number > MaxJoined) {
+        NetReport("refused " + from + ": " + std::to_string(MaxJoined) + " machines have joined already");
+        Refuse(peer, uint8_t(RefuseReason::Full));
+        return;
+    }
+    Of(peer).number = number;
+    SendReliable(peer, WelcomePacket(uint8_t(number)));
+    NetReport("machine " + std::to_string(number) + " joined from " + from + "; " + Status());
+}
+
+void HostSession::Refuse(ENetPeer* peer, uint8_t reason) {
+    SendReliable(peer, RefusePacket(static_cast<RefuseReason>(reason)));
+    enet_peer_disconnect_later(peer, 0);
+    Of(peer).connected = false;
+}
+
+void HostSession::Leave(ENetPeer* peer) {
+    Machine& machine = Of(peer);
+    if (machine.number != 0) NetReport("machine " + std::to_string(machine.number) + " left; the game goes on");
+    machine = Machine{};
+}
+
+void HostSession::SendStream(ENetPeer* peer) {
+    Machine& machine = Of(peer);
+    while (machine.sent < journal.size()) {
+        size_t size = std::min(MaxStreamBytes, journal.size() - machine.sent);
+        SendReliable(peer, StreamPacket(journal.data() + machine.sent, size));
+        machine.sent += size;
+    }
+}
+
+void HostSession::DropSilentStrangers() {
+    for (size_t i = 0; i < machines.size(); ++i) {
+        Machine& machine = machines[i];
+        if (machine.connected && machine.number == 0 && NetClockMs() - machine.connectedAt > HelloTimeoutMs) {
+            enet_peer_disconnect_now(&host->peers[i], 0);
+            machine = Machine{};
+        }
+    }
+}
+
+void HostSession::Finish(uint32_t timeoutMs) {
+    if (host == nullptr) return;
+    Pump();
+    for (size_t i = 0; i < machines.size(); ++i) {
+        if (machines[i].number == 0) continue;
+        SendReliable(&host->peers[i], EndPacket());
+        enet_peer_disconnect_later(&host->peers[i], 0);
+    }
+    // Wait until every machine has taken the end of the stream.
+    uint32_t start = NetClockMs();
+    while (JoinedCount() > 0 && NetClockMs() - start < timeoutMs)
+        ServeEnetEvents(host, 10, [this](const ENetEvent& event) {
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT) Of(event.peer) = Machine{};
+        });
+    enet_host_destroy(host);
+    host = nullptr;
+}
+
+int HostSession::JoinedCount() const {
+    return int(std::count_if(machines.begin(), machines.end(), [](const Machine& m) { return m.number != 0; }));
+}
+
+std::string HostSession::Status() const {
+    std::string text;
+    for (int number = 1; number <= MaxJoined; ++number)
+        for (size_t i = 0; i < machines.size(); ++i) {
+            if (machines[i].number != number) continue;
+            const ENetPeer* peer = &host->peers[i];
+            text += (text.empty() ? "" : ", ") + std::string("machine ") + std::to_string(number) + " " +
+                    AddressOf(peer) + " " + std::to_string(peer->roundTripTime) + " ms";
+        }
+    return text.empty() ? "no machine joined" : "joined: " + text;
+}

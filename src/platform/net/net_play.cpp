@@ -1,0 +1,203 @@
+#include "platform/net/net_play.h"
+
+#include <cstdlib>
+#include <iterator>
+#include <memory>
+
+#include "platform/common/idle_services.h"
+#include "platform/common/journal.h"
+#include "platform/common/journal_codec.h"
+#include "platform/common/key_queue.h"
+#include "platform/net/enet_library.h"
+#include "platform/net/host_session.h"
+#include "platform/net/join_session.h"
+
+namespace {
+
+// How long a host at its end gives the joined machines to take the rest of
+// the stream, and how long joining waits for the host's welcome.
+constexpr uint32_t FinishTimeoutMs = 3000;
+constexpr uint32_t JoinTimeoutMs = 10000;
+// A joined machine that falls this far behind runs the stream unpaced until
+// it has replayed all that has come.
+constexpr uint64_t CatchUpLagMs = 2000;
+// The host sends what the journal holds back this often: about a frame.
+constexpr uint32_t FlushEveryMs = 10;
+// How long a live replay that waits for bytes blocks on the network at once.
+constexpr uint32_t StreamWaitMs = 2;
+// The host says who is connected this often.
+constexpr uint32_t StatusEveryMs = 30000;
+
+std::unique_ptr<HostSession> Host;
+std::unique_ptr<JoinSession> Join;
+int JoinedBefore = 0;
+uint32_t StatusAt = 0;
+uint32_t FlushedAt = 0;
+// A joined machine starts by running through the game so far.
+bool CatchingUp = true;
+bool FeedEnded = false;
+
+bool ParsePort(const std::string& text, uint16_t* port) {
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < 1 || value > 65535) return false;
+    *port = static_cast<uint16_t>(value);
+    return true;
+}
+
+void PushHostKey(Keystroke key, void*) { KeyQueuePush(key); }
+
+void StreamToJoined(const uint8_t* bytes, size_t size, void*) { Host->Stream(bytes, size); }
+
+void ServeHost(void*) {
+    if (NetClockMs() - FlushedAt >= FlushEveryMs) {
+        FlushedAt = NetClockMs();
+        JournalFlush();
+    }
+    Host->Pump();
+    // Joins and departures are reported as they happen; the delays now and then.
+    if (Host->JoinedCount() != JoinedBefore) {
+        JoinedBefore = Host->JoinedCount();
+        StatusAt = NetClockMs();
+    } else if (JoinedBefore > 0 && NetClockMs() - StatusAt >= StatusEveryMs) {
+        StatusAt = NetClockMs();
+        NetReport(Host->Status());
+    }
+}
+
+void FinishHost() { Host->Finish(FinishTimeoutMs); }
+
+// The stream's first bytes, until they hold the journal's header.
+std::vector<uint8_t> HeaderBytes;
+bool HeaderSeen = false;
+
+void FeedReplay(const uint8_t* bytes, size_t size, void*) {
+    JournalFeed(bytes, size);
+    if (!HeaderSeen) HeaderBytes.insert(HeaderBytes.end(), bytes, bytes + size);
+}
+
+// Serves the network until the journal's header has come; false with *error
+// when the host went away or the header is not one of this version.
+bool ReadHostHeader(JournalHeader* header, std::string* error) {
+    JournalDecoder decoder;
+    uint32_t start = NetClockMs();
+    for (;;) {
+        size_t used = 0;
+        switch (decoder.ReadHeader(HeaderBytes.data(), HeaderBytes.size(), &used, header, error)) {
+        case JournalDecoder::Result::Ok:
+            HeaderSeen = true;
+            HeaderBytes.clear();
+            return true;
+        case JournalDecoder::Result::Damaged:
+            *error = "the host's game cannot be followed: " + *error;
+            return false;
+        case JournalDecoder::Result::NeedMore:
+            break;
+        }
+        if (Join->Ended() || NetClockMs() - start >= JoinTimeoutMs) {
+            *error = Join->Ended() ? Join->EndReason() : "the host's game did not start";
+            return false;
+        }
+        Join->Pump(StreamWaitMs);
+    }
+}
+
+// The keystrokes typed here are the host's to take.
+void SendLocalKeys() {
+    Keystroke keys[KeyboardQueueSize];
+    size_t count = 0;
+    while (count < std::size(keys) && KeyQueuePop(&keys[count])) ++count;
+    if (count > 0) Join->SendKeys(keys, count);
+}
+
+// Paced from the moment the replay has caught up with the stream (it waits
+// for bytes), so that it keeps the host's pace as close behind it as the
+// network allows; unpaced again when it falls too far behind.
+void KeepPace(bool caughtUp) {
+    bool catchUp = CatchingUp ? !caughtUp : JournalReplayLagMs() > CatchUpLagMs;
+    if (catchUp == CatchingUp) return;
+    CatchingUp = catchUp;
+    JournalSetPaced(!catchUp);
+}
+
+void ServeJoined(uint32_t waitMs, bool caughtUp) {
+    Join->Pump(waitMs);
+    SendLocalKeys();
+    if (!Join->Ended()) return KeepPace(caughtUp);
+    if (!FeedEnded) JournalFeedEnd(Join->EndReason());
+    FeedEnded = true;
+}
+
+void ServeJoinedIdle(void*) { ServeJoined(0, false); }
+void PumpWaitingReplay(void*) { ServeJoined(StreamWaitMs, true); }
+
+}  // namespace
+
+bool TakeNetPlayOptions(std::vector<std::string>* arguments, NetPlayOptions* options, std::string* error) {
+    if (arguments->empty() || ((*arguments)[0] != "--host" && (*arguments)[0] != "--join")) return true;
+    bool host = (*arguments)[0] == "--host";
+    arguments->erase(arguments->begin());
+    if (host) {
+        options->role = NetPlayOptions::Role::Host;
+        if (!arguments->empty() && (*arguments)[0].find_first_not_of("0123456789") == std::string::npos) {
+            if (!ParsePort((*arguments)[0], &options->port)) {
+                *error = "--host wants a port from 1 to 65535, not " + (*arguments)[0];
+                return false;
+            }
+            arguments->erase(arguments->begin());
+        }
+        return true;
+    }
+    if (arguments->empty() || (*arguments)[0].empty() || (*arguments)[0][0] == '-') {
+        *error = "--join wants the host's name or address, HOST or HOST:PORT";
+        return false;
+    }
+    std::string where = (*arguments)[0];
+    arguments->erase(arguments->begin());
+    options->role = NetPlayOptions::Role::Join;
+    size_t colon = where.rfind(':');
+    options->hostName = where.substr(0, colon);
+    if (colon != std::string::npos && !ParsePort(where.substr(colon + 1), &options->port)) {
+        *error = "--join wants HOST:PORT with a port from 1 to 65535, not " + where;
+        return false;
+    }
+    if (options->hostName.empty()) {
+        *error = "--join wants the host's name or address before the port, not " + where;
+        return false;
+    }
+    return true;
+}
+
+bool StartNetPlay(const NetPlayOptions& options, std::vector<std::string>* gameArguments, std::string* error) {
+    switch (options.role) {
+    case NetPlayOptions::Role::None:
+        return true;
+    case NetPlayOptions::Role::Host:
+        Host = std::make_unique<HostSession>();
+        if (!Host->Start(options.port, PushHostKey, nullptr, error)) return false;
+        JournalAddSink(StreamToJoined, nullptr);
+        AddIdleService(ServeHost, nullptr);
+        std::atexit(FinishHost);
+        return true;
+    case NetPlayOptions::Role::Join:
+        Join = std::make_unique<JoinSession>();
+        JournalReplayLive();
+        if (!Join->Start(options.hostName, options.port, FeedReplay, nullptr, JoinTimeoutMs, error)) return false;
+        JournalHeader header;
+        if (!ReadHostHeader(&header, error)) return false;
+        *gameArguments = header.gameArguments;
+        JournalSetPaced(false);
+        JournalSetPump(PumpWaitingReplay, nullptr);
+        AddIdleService(ServeJoinedIdle, nullptr);
+        return true;
+    }
+    return false;
+}
+
+void WaitForJoinedMachines(int count) {
+    if (Host == nullptr || count <= 0) return;
+    NetReport("waiting for " + std::to_string(count) + " machines to join");
+    while (Host->JoinedCount() < count) {
+        Host->Pump(2);
+    }
+}

@@ -1,0 +1,34 @@
+// Network play as the programs start it: `--host [PORT]` makes this machine
+// the one whose game decides, streaming its journal to the joined machines
+// and taking their keystrokes; `--join HOST[:PORT]` replays that stream live
+// and sends this keyboard's keystrokes to the host.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/net/protocol.h"
+
+// The exit code of a program whose network play could not start.
+constexpr int NetPlayFailedExitCode = 4;
+
+struct NetPlayOptions {
+    enum class Role : uint8_t { None, Host, Join } role = Role::None;
+    std::string hostName;  // Join
+    uint16_t port = DefaultNetPort;
+};
+
+// Takes --host [PORT] or --join HOST[:PORT] off the front of arguments.
+// False with *error when the option's value is not a port or a host.
+bool TakeNetPlayOptions(std::vector<std::string>* arguments, NetPlayOptions* options, std::string* error);
+
+// Host: the journal must be recording (JournalRecordTo) before this; its
+// bytes go to the joined machines from the first on. Join: connects, waits
+// for the host's welcome and the start of its journal, starts the live
+// replay and puts the host's game arguments into *gameArguments. False with
+// *error when network play cannot start (port taken, no host, refused).
+bool StartNetPlay(const NetPlayOptions& options, std::vector<std::string>* gameArguments, std::string* error);
+
+// Host: serves the network until count machines have joined (a test option of
+// keldoran-headless, so that every machine sees the game from its start).
+void WaitForJoinedMachines(int count);

@@ -1,0 +1,315 @@
+// The session journal: its bytes, damaged recordings, and whole sessions
+// recorded and replayed through keldoran-headless.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../support/runner.h"
+#include "platform/clock.h"
+#include "platform/common/journal.h"
+#include "platform/common/journal_codec.h"
+
+namespace {
+
+JournalRecord Record(JournalKind kind, bool flag = false, uint64_t value = 0, uint32_t ticks = 0) {
+    JournalRecord record;
+    record.kind = kind;
+    record.flag = flag;
+    record.value = value;
+    record.ticks = ticks;
+    return record;
+}
+
+JournalRecord Mouse(uint16_t x, uint16_t y, uint8_t buttons) {
+    JournalRecord record = Record(JournalKind::Mouse);
+    record.mouse = {x, y, buttons};
+    return record;
+}
+
+JournalRecord Key(uint8_t character, uint8_t scanCode) {
+    JournalRecord record = Record(JournalKind::KeyTaken);
+    record.key = {character, scanCode};
+    return record;
+}
+
+std::string Describe(const JournalRecord& r) {
+    return std::string(JournalKindName(r.kind)) + " flag=" + std::to_string(r.flag) + " ticks=" +
+           std::to_string(r.ticks) + " value=" + std::to_string(r.value) + " key=" + std::to_string(r.key.character) +
+           "/" + std::to_string(r.key.scanCode) + " mouse=" + std::to_string(r.mouse.x) + "," +
+           std::to_string(r.mouse.y) + "," + std::to_string(r.mouse.buttons);
+}
+
+// What a record of its kind holds (the fields that kind leaves alone do not count).
+std::string Meaning(const JournalRecord& r) {
+    JournalRecord kept = Record(r.kind, r.flag, r.value, r.ticks);
+    if (r.kind == JournalKind::KeyTaken) kept.key = r.key;
+    if (r.kind == JournalKind::Mouse) kept.mouse = r.mouse;
+    if (r.kind == JournalKind::Mouse || r.kind == JournalKind::KeyTaken || r.kind == JournalKind::KeyWaiting ||
+        r.kind == JournalKind::Printer || r.kind == JournalKind::DisplayOpen)
+        kept.value = 0;
+    return Describe(kept);
+}
+
+std::vector<uint8_t> Encode(const JournalHeader& header, const std::vector<JournalRecord>& records) {
+    JournalEncoder encoder;
+    std::vector<uint8_t> bytes = encoder.Start(header);
+    for (const JournalRecord& record : records) encoder.Add(record, &bytes);
+    encoder.Flush(&bytes);
+    return bytes;
+}
+
+// Decodes until the bytes end or a record fails; returns the last result.
+JournalDecoder::Result Decode(const std::vector<uint8_t>& bytes, JournalHeader* header,
+                              std::vector<JournalRecord>* records, std::string* error) {
+    JournalDecoder decoder;
+    size_t at = 0, used = 0;
+    JournalDecoder::Result result = decoder.ReadHeader(bytes.data(), bytes.size(), &used, header, error);
+    while (result == JournalDecoder::Result::Ok) {
+        at += used;
+        if (at == bytes.size() && decoder.EndSeen()) break;
+        JournalRecord record;
+        result = decoder.Next(bytes.data() + at, bytes.size() - at, &used, &record, error);
+        if (result == JournalDecoder::Result::Ok) records->push_back(record);
+    }
+    return result;
+}
+
+TEST(JournalCodecTest, RecordsComeBackAsTheyWent) {
+    JournalHeader header;
+    header.startMilliseconds = 123456789;
+    header.startTimeOfDay = HundredthsPerDay - 3;
+    header.gameArguments = {"-slowdown", ""};
+    std::vector<JournalRecord> records = {
+        Record(JournalKind::TimeOfDay, false, HundredthsPerDay - 1),
+        Record(JournalKind::TimeOfDay, false, 2),  // past midnight
+        Record(JournalKind::TimeOfDay, false, 1000000),
+        Record(JournalKind::Milliseconds, false, 123456789),
+        Record(JournalKind::Milliseconds, false, 123456789 + 100000),
+        Record(JournalKind::DisplayOpen, true),
+        Record(JournalKind::AudioOpen, true, 48000),
+        Record(JournalKind::AudioOpen, false, 0),
+        Record(JournalKind::IdleUntil, false, 123456790, 0),
+        Record(JournalKind::FrameWait, false, 123456800, 1),
+        Record(JournalKind::FrameWait, false, 123456810, 1),
+        Record(JournalKind::Retrace, false, 123456810, 2),
+        Record(JournalKind::IdleStep, true, 123466810, 3),     // a quit
+        Record(JournalKind::IdleStep, false, 123466811, 70000),
+        Record(JournalKind::KeyWaiting, true),
+        Key(0, 72),
+        Key('a', 30),
+        Mouse(320, 100, 0),
+        Mouse(0, 199, 0),
+        Mouse(639, 0, 7),
+        Mouse(639, 0, 2),
+        Record(JournalKind::Printer, false),
+        Record(JournalKind::Printer, true),
+    };
+    // Repeats of one record, of a short pattern and of a long one, cut off
+    // in the middle.
+    for (int i = 0; i < 300; ++i) records.push_back(Record(JournalKind::IdleStep, false, 123466812 + i, i % 10 == 9));
+    for (int i = 0; i < 250; ++i) {
+        records.push_back(Record(JournalKind::KeyWaiting, false));
+        records.push_back(Mouse(5, 6, 1));
+        records.push_back(Record(JournalKind::FrameWait, false, 123467200 + 10 * i, 1));
+    }
+    for (int i = 0; i < 1000; ++i) records.push_back(Record(JournalKind::Milliseconds, false, 123469700 + i / 100));
+    for (int i = 0; i < 2000; ++i)
+        records.push_back(i % 100 == 0 ? Record(JournalKind::KeyWaiting, false)
+                                       : Record(JournalKind::IdleStep, false, 123469700 + i, i % 10 == 0));
+    records.push_back(Record(JournalKind::End, false, 255));
+
+    std::vector<uint8_t> bytes = Encode(header, records);
+    EXPECT_LT(bytes.size(), records.size() / 4) << "repeats are stored as such";
+    JournalHeader decodedHeader;
+    std::vector<JournalRecord> decoded;
+    std::string error;
+    ASSERT_EQ(Decode(bytes, &decodedHeader, &decoded, &error), JournalDecoder::Result::Ok) << error;
+    EXPECT_EQ(decodedHeader.startMilliseconds, header.startMilliseconds);
+    EXPECT_EQ(decodedHeader.startTimeOfDay, header.startTimeOfDay);
+    EXPECT_EQ(decodedHeader.gameArguments, header.gameArguments);
+    ASSERT_EQ(decoded.size(), records.size());
+    for (size_t i = 0; i < records.size(); ++i) ASSERT_EQ(Meaning(decoded[i]), Meaning(records[i])) << "record " << i;
+}
+
+TEST(JournalCodecTest, DamagedBytesAreReportedNotFollowed) {
+    const std::vector<uint8_t> header = {'K', 'L', 'J', 'N', JournalVersion, 0, 0, 0};
+    auto with = [&](std::vector<uint8_t> tail) {
+        std::vector<uint8_t> bytes = header;
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        return bytes;
+    };
+    using R = JournalDecoder::Result;
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        R result;
+        const char* message;  // part of the error
+    } cases[] = {
+        {"not a journal", {'R', 'I', 'F', 'F', 1, 0, 0, 0}, R::Damaged, "not a Keldoran journal"},
+        {"another version", {'K', 'L', 'J', 'N', JournalVersion + 1, 0, 0, 0}, R::Damaged, "version"},
+        {"header cut short", {'K', 'L', 'J', 'N', JournalVersion, 0x80}, R::NeedMore, ""},
+        {"argument past the end", {'K', 'L', 'J', 'N', JournalVersion, 0, 0, 1, 5, 'a'}, R::NeedMore, ""},
+        {"too many arguments", {'K', 'L', 'J', 'N', JournalVersion, 0, 0, 100}, R::Damaged, "out of range"},
+        {"time of day past midnight", {'K', 'L', 'J', 'N', JournalVersion, 0, 0x80, 0xAC, 0x8F, 0x04, 0},
+         R::Damaged, "out of range"},
+        {"unknown kind", with({0xE0}), R::Damaged, "unknown kind"},
+        {"endless number", with({0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}), R::Damaged,
+         "too long"},
+        {"mouse off the screen", with({0x61, 0x80, 0x05}), R::Damaged, "mouse position"},
+        {"mouse button 8", with({0x64, 8}), R::Damaged, "mouse buttons"},
+        {"flag of 2", with({0x42}), R::Damaged, "flag"},
+        {"repeat of nothing", with({0xD0, 0x01}), R::Damaged, "not there"},
+        {"repeat of no records", with({0x40, 0xD0, 0x00}), R::Damaged, "no records"},
+        {"key cut short", with({0x50, 'a'}), R::NeedMore, ""},
+        {"record after the end", with({0xC0, 0x00, 0x40}), R::Damaged, "after the end"},
+    };
+    for (const auto& c : cases) {
+        JournalHeader decodedHeader;
+        std::vector<JournalRecord> records;
+        std::string error;
+        EXPECT_EQ(Decode(c.bytes, &decodedHeader, &records, &error), c.result) << c.name;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+// Sessions of the real program with the game's data, recorded and replayed.
+class JournalSessionTest : public GameFolderTest {
+protected:
+    void SetUp() override {
+        GameFolderTest::SetUp();
+        for (const auto& entry : std::filesystem::directory_iterator(KELDORAN_GAME_DIR))
+            if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), Path(entry.path().filename()));
+        std::filesystem::remove(Path("KELDORAN.HSC"));
+        WriteConfig(folder, 4);
+    }
+
+    GameRun Record(const std::string& script, const std::string& journal) {
+        RunOptions options;
+        options.runnerArguments = {"--record", journal};
+        options.maxSeconds = 300;
+        return RunGame(folder, script, options);
+    }
+
+    GameRun Replay(const std::string& journal, const std::string& script = "") {
+        RunOptions options;
+        options.runnerArguments = {"--replay", journal};
+        options.maxSeconds = 300;
+        return RunGame(folder, script, options);
+    }
+};
+
+// Past the intro, a game of two players on the first episode that they
+// leave with Esc, the mouse moved, the About screen, and the menu's X.
+const char* const Session =
+    "wait 2\nkey Esc\nwait 6\nkey s\nwait 1\nkey 1\nwait 2\nkey q\nkey o\nwait 0.5\nkey d\nwait 1.5\nkey Right\n"
+    "mouse 100 50\nwait 1\nkey Esc\nwait 0.5\nkey y\nwait 12\nkey Space\nwait 3\nkey a\nwait 2\nkey Space\n"
+    "wait 3\nkey x\n";
+
+TEST_F(JournalSessionTest, AReplayDoesWhatTheRecordedSessionDid) {
+    GameRun recorded = Record(Session, Path("session.kjn"));
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    ASSERT_NE(FindTrace(recorded, "LevelStart"), "");
+    std::vector<uint8_t> scores = ReadBytes(Path("KELDORAN.HSC"));
+    ASSERT_FALSE(scores.empty());
+    std::filesystem::remove(Path("KELDORAN.HSC"));
+
+    GameRun replayed = Replay(Path("session.kjn"));
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_EQ(replayed.trace, recorded.trace);
+    EXPECT_EQ(ReadBytes(Path("KELDORAN.HSC")), scores);
+}
+
+TEST_F(JournalSessionTest, AGameThatRunsOffTheRecordingIsStoppedWithThePosition) {
+    ASSERT_EQ(Record(Session, Path("session.kjn")).exitCode, 0);
+    WriteConfig(folder, 0);  // no sound card: the game never asks for the audio device
+    GameRun replayed = Replay(Path("session.kjn"));
+    EXPECT_EQ(replayed.exitCode, JournalFailedExitCode);
+    EXPECT_NE(replayed.output.find("stopped at record "), std::string::npos) << replayed.output;
+    EXPECT_NE(replayed.output.find("where the recording holds the audio device's opening"), std::string::npos)
+        << replayed.output;
+}
+
+TEST_F(JournalSessionTest, ABadRecordingEndsTheReplayWithAMessage) {
+    ASSERT_EQ(Record(Session, Path("session.kjn")).exitCode, 0);
+    std::vector<uint8_t> good = ReadBytes(Path("session.kjn"));
+    ASSERT_GT(good.size(), 1000u);
+    auto changed = [&](size_t at, uint8_t byte) {
+        std::vector<uint8_t> bytes = good;
+        bytes[at] = byte;
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* message;
+    } cases[] = {
+        {"empty", {}, "ends inside its header"},
+        {"not a journal", {'h', 'e', 'l', 'l', 'o'}, "not a Keldoran journal"},
+        {"another version", changed(4, JournalVersion + 1), "this program reads version"},
+        {"cut in the middle", std::vector<uint8_t>(good.begin(), good.begin() + long(good.size() / 2)),
+         "the recording ends before the game does"},
+        {"end record missing", std::vector<uint8_t>(good.begin(), good.end() - 2), "ends before the game does"},
+        {"a byte of an unknown kind", changed(good.size() / 2, 0xE0), "the recording is damaged (an unknown kind"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(Path("bad.kjn"), c.bytes);
+        GameRun replayed = Replay(Path("bad.kjn"));
+        EXPECT_EQ(replayed.exitCode, JournalFailedExitCode) << c.name;
+        EXPECT_NE(replayed.output.find(c.message), std::string::npos) << c.name << ": " << replayed.output;
+    }
+}
+
+// The window under Xvfb, driven with xdotool: past the intro, a game that
+// the players leave with Esc, the game-over screen, the About screen; there
+// the window is captured (640 x 480 RGB) and the game gets SIGTERM.
+const char* const WindowSession = R"sh(
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display 2>/dev/null &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null' EXIT
+for i in $(seq 60); do [ -s display ] && break; sleep 0.5; done
+[ -s display ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(cat display)"
+# What X and SDL leave allocated at the exit is not ours to report.
+ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
+  ./keldoran --record window.kjn >game.log 2>&1 &
+game=$!
+window=$(xdotool search --sync --name Keldoran | head -1)
+xdotool windowactivate --sync "$window" >/dev/null 2>&1
+key() { xdotool key "$1"; sleep "$2"; }
+sleep 2; key Escape 7; key s 1; key 1 2; key q 0.2; key o 1; key d 1; key Escape 1; key y 14; key space 3; key a 3
+import -window "$window" -depth 8 rgb:window.rgb
+kill -TERM $game
+wait $game
+)sh";
+
+TEST_F(JournalSessionTest, AWindowSessionReplaysHeadlessWithTheSameScoresAndScreen) {
+    WriteText(Path("session.sh"), WindowSession);
+    int status = std::system(("cd '" + folder + "' && sh session.sh").c_str());
+    ASSERT_EQ(status, 0) << "the recorded game did not end cleanly";
+    std::vector<uint8_t> scores = ReadBytes(Path("KELDORAN.HSC")), window = ReadBytes(Path("window.rgb"));
+    ASSERT_FALSE(scores.empty());
+    ASSERT_EQ(window.size(), 640u * 480 * 3);
+    std::filesystem::remove(Path("KELDORAN.HSC"));
+
+    RunOptions options;
+    options.runnerArguments = {"--replay", Path("window.kjn"), "--final-screenshot", Path("final.png")};
+    GameRun replayed = RunGame(folder, "", options);
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_EQ(ReadBytes(Path("KELDORAN.HSC")), scores);
+    std::vector<uint8_t> screen = ReadScreenshot(Path("final.png"));
+    ASSERT_EQ(screen.size(), 320u * 200 * 3);
+    // The window shows each pixel twice across and 2.4 times down.
+    int differing = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const uint8_t* shown = &window[((y * 480 + 240) / 200 * 640 + x * 2 + 1) * 3];
+            differing += !std::equal(shown, shown + 3, &screen[(y * 320 + x) * 3]);
+        }
+    EXPECT_EQ(differing, 0);
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Runs the libFuzzer targets of a fuzz build and prints what each did.
+# Usage: tools/run-fuzz.sh BUILD_DIR SECONDS [JOBS] [TARGET...]
+# Each target runs SECONDS on its corpus (BUILD_DIR/fuzz-corpus/NAME, kept
+# from run to run, started from the seeds), JOBS targets at a time. Findings
+# go to BUILD_DIR/fuzz-findings; the exit status is 1 when there is one.
+build=$1
+seconds=$2
+jobs=${3:-1}
+[ $# -ge 3 ] && shift 3 || shift $#
+targets="$*"
+[ -n "$targets" ] || targets=$(cd "$build" && ls fuzz_* | sed 's/^fuzz_//')
+[ -n "$targets" ] || { echo "no fuzz targets in $build: run make fuzz" >&2; exit 2; }
+mkdir -p "$build/fuzz-corpus" "$build/fuzz-findings" "$build/fuzz-logs"
+
+run_one() {
+    name=$1
+    mkdir -p "$build/fuzz-corpus/$name"
+    "$build/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 \
+        -artifact_prefix="$build/fuzz-findings/$name-" \
+        "$build/fuzz-corpus/$name" "$build/fuzz-seeds/$name" > "$build/fuzz-logs/$name.log" 2>&1
+    echo $? > "$build/fuzz-logs/$name.status"
+}
+
+running=0
+for name in $targets; do
+    run_one "$name" &
+    running=$((running + 1))
+    if [ "$running" -ge "$jobs" ]; then
+        wait -n 2>/dev/null || wait
+        running=$((running - 1))
+    fi
+done
+wait
+
+failed=0
+printf '%-16s %8s %14s %10s  %s\n' target seconds executions "exec/s" result
+for name in $targets; do
+    log="$build/fuzz-logs/$name.log"
+    execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
+    result=ok
+    if [ "$(cat "$build/fuzz-logs/$name.status")" != 0 ]; then
+        result="FINDING, see $log"
+        failed=1
+    fi
+    printf '%-16s %8s %14s %10s  %s\n' "$name" "$seconds" "${execs:-?}" "${rate:-?}" "$result"
+done
+exit $failed
