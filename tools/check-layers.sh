@@ -17,7 +17,7 @@
 #   shell      start-up, intro, menu, info screens, high scores
 #   setup      the set-up program, a program of its own
 #
-# Entry points (the SDL main, the tools, the tests) stand above everything.
+# Entry points (the SDL and browser mains, the tools, the tests) stand above everything.
 cd "${1:-.}" && [ -d src ] || { echo "check-layers.sh: no src/ in ${1:-.}" >&2; exit 2; }
 grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src | awk '
 BEGIN {
@@ -32,6 +32,7 @@ BEGIN {
     allowed["shell"]    = "platform config input graphics sound services gameplay editor"
     allowed["setup"]    = "platform config input"
     entry["src/platform/sdl/main.cpp"] = 1
+    entry["src/platform/web/main.cpp"] = 1
     offences = 0
 }
 {

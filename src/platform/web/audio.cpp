@@ -32,7 +32,7 @@ std::vector<int16_t> Block;
 
 }  // namespace
 
-bool AudioDeviceOpen(int requestedRate, AudioFillRoutine fill, int* actualRate) {
+bool BackendAudioOpen(int requestedRate, AudioFillRoutine fill, int* actualRate) {
     if (Fill != nullptr || fill == nullptr || requestedRate <= 0 || !WebAudioOpen(requestedRate)) return false;
     Fill = fill;
     Rate = requestedRate;

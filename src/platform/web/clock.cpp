@@ -1,7 +1,6 @@
 // The browser's local time of day and its monotonic clock.
 #include <emscripten.h>
 
-#include "platform/clock.h"
 #include "platform/common/local_time.h"
 #include "platform/web/internal.h"
 
@@ -11,6 +10,6 @@ const double Start = emscripten_get_now();
 
 double WebNowMilliseconds() { return emscripten_get_now() - Start; }
 
-uint32_t ClockTimeOfDay() { return LocalTimeOfDay(); }
+uint64_t BackendMicroseconds() { return static_cast<uint64_t>(WebNowMilliseconds() * 1000); }
 
-uint64_t ClockMilliseconds() { return static_cast<uint64_t>(WebNowMilliseconds()); }
+uint32_t BackendTimeOfDay() { return LocalTimeOfDay(); }

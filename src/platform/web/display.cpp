@@ -18,9 +18,6 @@ ShownScreen Shown;
 double NextPresentAt = 0;
 uint32_t Composed[PageBytes];
 
-double RetraceOrigin = 0;
-bool RetraceStarted = false;
-
 EM_JS(void, DrawCanvas, (const uint8_t* rgba), {
     const canvas = document.getElementById("screen");
     const context = canvas.getContext("2d");
@@ -46,7 +43,7 @@ void Present() {
 
 }  // namespace
 
-bool DisplayOpen() {
+bool BackendDisplayOpen() {
     Open = true;
     Shown.stale = true;
     ShowCanvas(true);
@@ -57,17 +54,6 @@ void DisplayClose() {
     if (!Open) return;
     Open = false;
     ShowCanvas(false);
-}
-
-void DisplayWaitRetrace() {
-    // A steady 70 Hz schedule: refresh n starts at n / 70 s after the first call.
-    double now = WebNowMilliseconds();
-    if (!RetraceStarted) {
-        RetraceOrigin = now;
-        RetraceStarted = true;
-    }
-    double start = RetraceOrigin + (static_cast<uint64_t>((now - RetraceOrigin) / RefreshMilliseconds) + 1) * RefreshMilliseconds;
-    while (WebNowMilliseconds() < start) WebIdleStep(start, false);
 }
 
 double ServeDisplay(double now) {

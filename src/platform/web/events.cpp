@@ -12,6 +12,8 @@ namespace {
 
 constexpr const char* Canvas = "#screen";
 
+uint64_t InputEvents = 0;
+
 uint16_t Clamp(int value, int limit) { return static_cast<uint16_t>(value < 0 ? 0 : value > limit ? limit : value); }
 
 uint64_t NowMicroseconds() { return static_cast<uint64_t>(WebNowMilliseconds() * 1000); }
@@ -44,6 +46,7 @@ int ButtonIndex(unsigned short button) {
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
     // Browser shortcuts (Ctrl+R, Cmd+W, ...) stay the browser's.
     if (event->metaKey || !WebIsGameKey(event->code)) return false;
+    ++InputEvents;
     if (type == EMSCRIPTEN_EVENT_KEYUP) WebKeyUp(event->code);
     else if (!event->repeat) WebKeyDown(event->code, event->shiftKey, event->ctrlKey, event->altKey);
     // Taken by the game, so the page does not scroll or act on it.
@@ -52,6 +55,7 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
     MovePointer(*event);
+    ++InputEvents;
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) PressPointerButton(ButtonIndex(event->button), NowMicroseconds());
     if (type == EMSCRIPTEN_EVENT_MOUSEUP) ReleasePointerButton(ButtonIndex(event->button), NowMicroseconds());
     return type != EMSCRIPTEN_EVENT_MOUSEMOVE;
@@ -74,6 +78,8 @@ void StartInput() {
     // Released outside the canvas counts too, or the button would stay down.
     emscripten_set_mouseup_callback(window, nullptr, true, OnMouse);
 }
+
+uint64_t WebInputEvents() { return InputEvents; }
 
 double ServePointerButtons(double now) {
     uint64_t due = ReleaseHeldPointerButtons(static_cast<uint64_t>(now * 1000));

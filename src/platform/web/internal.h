@@ -1,21 +1,18 @@
 // What the files of the browser backend share among themselves. Everything
 // runs on the page's one thread: the timer, the audio feed and the input
-// callbacks are served between the game's idle steps.
+// callbacks are served in the game's waits (idle.cpp).
 #pragma once
 #include <cstdint>
 #include <string>
 
-// Milliseconds since the page started, with a fraction.
+#include "platform/common/backend.h"
+
+// Milliseconds since the page started, with a fraction (BackendMicroseconds
+// on the same clock).
 double WebNowMilliseconds();
 
-// The idle step (idle.cpp): serves every device, then gives the browser
-// control until the time `until` (WebNowMilliseconds) at most, less when a
-// device falls due sooner. A wakeable step also ends after PlatformIdleWake.
-void WebIdleStep(double until, bool wakeable);
-
-// Each device's share of the idle step. Each returns when it next falls due
+// Each device's share of a wait. Each returns when it next falls due
 // (infinity: not before something else happens).
-double ServeTimer(double now);        // timer.cpp
 double ServeKeyRepeat(double now);    // keyboard.cpp
 double ServeAudio(double now);        // audio.cpp
 double ServeDisplay(double now);      // display.cpp
@@ -23,8 +20,10 @@ double ServePointerButtons(double now);  // events.cpp
 void ServePrinter();                  // printer.cpp: a finished print becomes a download
 void ServeSavedFiles();               // storage.cpp: saved files reach IndexedDB
 
-// Input (events.cpp): installs the keyboard and mouse callbacks.
+// Input (events.cpp): installs the keyboard and mouse callbacks, and counts
+// the events they took, so that a wait ends at input.
 void StartInput();
+uint64_t WebInputEvents();
 // keyboard.cpp: browser key events by their code ("KeyA", "ArrowUp", ...);
 // the game uses the keys of WebIsGameKey, and the page must not act on them.
 bool WebIsGameKey(const char* code);

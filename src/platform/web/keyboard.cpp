@@ -4,10 +4,8 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/common/key_queue.h"
 #include "platform/common/pc_keys.h"
 #include "platform/common/typematic.h"
-#include "platform/keyboard.h"
 #include "platform/web/internal.h"
 
 namespace {
@@ -84,7 +82,3 @@ double ServeKeyRepeat(double now) {
     uint64_t due = TypematicNextDueMilliseconds();
     return due == UINT64_MAX ? std::numeric_limits<double>::infinity() : static_cast<double>(due);
 }
-
-bool KeyboardHasKey() { return KeyQueueCount() > 0; }
-
-Keystroke KeyboardRead() { return KeyQueueWait(); }

@@ -16,8 +16,6 @@ EM_JS(void, ShowEnd, (int code), {
 });
 }  // namespace
 
-void PlatformSetQuitHandler(void (*)()) {}
-
 void PlatformExit(int code) {
     TimerDeviceStop();
     AudioDeviceClose();

@@ -7,7 +7,7 @@
 #include "platform/files.h"
 #include "platform/lifecycle.h"
 #include "platform/web/internal.h"
-#include "setup/config.h"
+#include "config/config.h"
 #include "shell/game_main.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <emscripten.h>
 #include <string>
 
-#include "platform/printer.h"
 #include "platform/web/internal.h"
 
 namespace {
@@ -24,7 +23,7 @@ EM_JS(void, OfferDownload, (const char* name, const char* data, int size), {
 
 }  // namespace
 
-bool PrinterWrite(uint8_t byte) {
+bool BackendPrinterWrite(uint8_t byte) {
     Printed.push_back(static_cast<char>(byte));
     return true;
 }
