@@ -58,6 +58,7 @@ test-plain: build
 test-sanitized: deps
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DKELDORAN_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@[ -e $(ASAN_BUILD)/game/KELDORAN.CFG ] || sh tools/default-config.sh $(ASAN_BUILD)/game/KELDORAN.CFG
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 fuzz: deps

@@ -10,9 +10,10 @@ endif()
 # Comparison tracing leads the fuzzer through the code that reads fuzzed bytes.
 set_source_files_properties(
   src/sound/file_bytes.cpp src/sound/module_file.cpp src/sound/sample_file.cpp
-  src/gameplay/level_file.cpp src/gameplay/load_level.cpp src/setup/config.cpp
+  src/gameplay/level_file.cpp src/gameplay/load_level.cpp src/config/config.cpp
   src/setup/text_menu.cpp
   src/platform/headless/script.cpp src/platform/common/pc_keys.cpp
+  src/platform/common/journal_codec.cpp src/platform/net/protocol.cpp
   PROPERTIES COMPILE_OPTIONS -fsanitize-coverage=trace-cmp)
 
 add_library(keldoran_fuzz_files OBJECT ${CMAKE_SOURCE_DIR}/fuzz/support/fuzz_files.cpp)
@@ -25,6 +26,7 @@ add_library(keldoran_fuzz_terminal OBJECT
   ${CMAKE_SOURCE_DIR}/src/platform/terminal/terminal_cells.cpp)
 set(KELDORAN_FUZZ_GAME keldoran_fuzz_game_run keldoran_core keldoran_input keldoran_mouse
   keldoran_platform_common keldoran_platform_headless Threads::Threads)
+set(KELDORAN_FUZZ_NET keldoran_platform_net ${KELDORAN_FUZZ_GAME})
 set(KELDORAN_FUZZ_SETUP keldoran_setup keldoran_setup_shared keldoran_input keldoran_fuzz_terminal)
 add_custom_target(fuzz)
 
@@ -54,3 +56,5 @@ keldoran_fuzz_target(high_score_file KELDORAN_FUZZ_GAME SEEDS KELDORAN.HSC)
 keldoran_fuzz_target(config_file KELDORAN_FUZZ_GAME SEEDS KELDORAN.CFG)
 keldoran_fuzz_target(setup_menus KELDORAN_FUZZ_SETUP SEEDS KELDORAN.CFG)
 keldoran_fuzz_target(script_parser KELDORAN_FUZZ_GAME)
+keldoran_fuzz_target(journal_reader KELDORAN_FUZZ_GAME)
+keldoran_fuzz_target(net_packet KELDORAN_FUZZ_NET)
