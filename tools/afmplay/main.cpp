@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <vector>
 #include "platform/clock.h"
+#include "platform/common/wav_header.h"
 #include "platform/idle.h"
 #include "platform/lifecycle.h"
 #include "sound/file_bytes.h"
@@ -33,7 +34,6 @@ struct Loaded {
 };
 
 // A WAV file's sizes are 32-bit: the data after the 44-byte header.
-constexpr uint64_t MaxWavDataBytes = 0xFFFFFFFFu - 36;
 
 int Usage() {
     std::fprintf(stderr, "usage: afmplay FILE [--wav OUT.wav] [--seconds N] [--rate R] [--info]\n");
@@ -132,11 +132,6 @@ struct CheckedFile {
     void Put(const void* data, size_t size) {
         if (error == 0 && std::fwrite(data, 1, size, file) != size) error = errno ? errno : EIO;
     }
-    void PutLe(uint32_t value, int width) {
-        uint8_t bytes[4];
-        for (int i = 0; i < width; ++i) bytes[i] = uint8_t(value >> (8 * i) & 0xFF);
-        Put(bytes, size_t(width));
-    }
 };
 
 // 0 or the error number of the first write that failed.
@@ -145,18 +140,8 @@ int WriteWav(const char* path, int rate, double seconds) {
     if (!out.file) return errno;
     uint64_t frames = uint64_t(seconds * rate);
     uint32_t dataBytes = uint32_t(frames * 4);
-    out.Put("RIFF", 4);
-    out.PutLe(36 + dataBytes, 4);
-    out.Put("WAVEfmt ", 8);
-    out.PutLe(16, 4);
-    out.PutLe(1, 2);
-    out.PutLe(2, 2);
-    out.PutLe(uint32_t(rate), 4);
-    out.PutLe(uint32_t(rate) * 4, 4);
-    out.PutLe(4, 2);
-    out.PutLe(16, 2);
-    out.Put("data", 4);
-    out.PutLe(dataBytes, 4);
+    std::string header = WavHeader(rate, dataBytes);
+    out.Put(header.data(), header.size());
     constexpr int ChunkFrames = 4096;
     std::vector<int16_t> chunk(2 * ChunkFrames);
     std::vector<uint8_t> bytes(4 * ChunkFrames);

@@ -13,6 +13,7 @@
 
 #include "platform/audio.h"
 #include "platform/common/backend.h"
+#include "platform/common/wav_header.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
 
@@ -22,9 +23,6 @@ namespace {
 
 constexpr uint64_t ChunkMilliseconds = 10;
 constexpr int DefaultWavRate = 44100;
-constexpr uint32_t WavHeaderBytes = 44;
-// A WAV file counts its bytes in 32 bits; the mix stops growing there.
-constexpr uint64_t MaxWavDataBytes = 0xFFFFFFFFull - (WavHeaderBytes - 8);
 
 AudioFillRoutine Fill = nullptr;
 int Rate = 0;
@@ -57,26 +55,6 @@ void Render(uint64_t frames) {
 
 void RenderAllDue() {
     if (Fill != nullptr && FramesDue() > FramesRendered) Render(FramesDue() - FramesRendered);
-}
-
-void PutLittleEndian(std::string* out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out->push_back(static_cast<char>(value >> (8 * i)));
-}
-
-std::string WavHeader(int rate, uint32_t dataBytes) {
-    std::string header = "RIFF";
-    PutLittleEndian(&header, WavHeaderBytes - 8 + dataBytes, 4);
-    header += "WAVEfmt ";
-    PutLittleEndian(&header, 16, 4);
-    PutLittleEndian(&header, 1, 2);             // PCM
-    PutLittleEndian(&header, 2, 2);             // stereo
-    PutLittleEndian(&header, rate, 4);
-    PutLittleEndian(&header, rate * 4, 4);      // bytes per second
-    PutLittleEndian(&header, 4, 2);             // bytes per frame
-    PutLittleEndian(&header, 16, 2);            // bits per sample
-    header += "data";
-    PutLittleEndian(&header, dataBytes, 4);
-    return header;
 }
 
 void OpenWav() {
