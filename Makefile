@@ -6,11 +6,12 @@
 # make fuzz-long  run every fuzz target FUZZ_SECONDS (default 600), FUZZ_JOBS
 #            at a time (default 3), and print executions per second
 # make bench build and print the benchmark figures
+# make format  format the C++ sources;  make format-check  fails on any unformatted line
 # make web   the browser build in build/web;  make serve-web  serves it on 127.0.0.1
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libgtest-dev libncurses-dev \
             libopenmpt-dev openmpt123 tmux xvfb xauth \
-            clang libfuzzer-14-dev libclang-rt-14-dev
+            clang libfuzzer-14-dev libclang-rt-14-dev clang-format
 # The journal's window test drives the window and captures it.
 PACKAGES += xdotool imagemagick
 # Network play.
@@ -34,7 +35,7 @@ EMSCRIPTEN_ENV := NODE_PATH=$(firstword $(wildcard /usr/share/nodejs /usr/lib/no
 WEB_BUILD := $(BUILD)/web-cmake
 WEB_PORT := 8000
 
-.PHONY: all deps build run test test-plain test-sanitized test-web web web-test-deps serve-web test-fuzz fuzz fuzz-long bench clean
+.PHONY: all deps build run test format format-check test-plain test-sanitized test-web web web-test-deps serve-web test-fuzz fuzz fuzz-long bench clean
 
 all: build
 
@@ -50,7 +51,15 @@ build: deps
 run: build
 	cd $(BUILD)/game && ./keldoran
 
-test: test-plain test-sanitized test-fuzz test-web
+test: format-check test-plain test-sanitized test-fuzz test-web
+
+# clang-format with the project's .clang-format, on every tracked C++ file.
+FORMAT_FILES = git ls-files '*.cpp' '*.h'
+format: deps
+	$(FORMAT_FILES) | xargs clang-format -i
+
+format-check: deps
+	$(FORMAT_FILES) | xargs clang-format --dry-run --Werror
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

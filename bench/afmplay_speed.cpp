@@ -71,12 +71,13 @@ int main() {
         if (!SaveBytes(module, ModuleBytes(BusySong()))) return 1;
     }
     std::string seconds = std::to_string(RenderSeconds);
-    double kit = Timed(BuildFolder() + "/afmplay " + module + " --wav " + dir + "/afmplay.wav --seconds " +
-                       seconds + " --rate 44100");
+    double kit = Timed(BuildFolder() + "/afmplay " + module + " --wav " + dir + "/afmplay.wav --seconds " + seconds +
+                       " --rate 44100");
     std::string copy = dir + "/reference.afm";
-    double reference = Timed("cp " + module + " " + copy + " && openmpt123 --quiet --render --force --no-float"
-                             " --samplerate 44100 --repeat -1 --end-time " + seconds + " " + copy +
-                             " > /dev/null 2>&1");
+    double reference = Timed("cp " + module + " " + copy +
+                             " && openmpt123 --quiet --render --force --no-float"
+                             " --samplerate 44100 --repeat -1 --end-time " +
+                             seconds + " " + copy + " > /dev/null 2>&1");
     std::system(("rm -rf " + dir).c_str());
 
     std::printf("module: %s, %d s rendered at 44100 Hz\n", module.c_str(), RenderSeconds);

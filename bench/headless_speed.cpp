@@ -68,8 +68,8 @@ int main() {
             status = 1;
             continue;
         }
-        std::printf("run %d: %.1f virtual s in %.3f wall s: %.0f virtual seconds per wall second (goal >= 1000)\n",
-                    run, virtualSeconds, wall, virtualSeconds / wall);
+        std::printf("run %d: %.1f virtual s in %.3f wall s: %.0f virtual seconds per wall second (goal >= 1000)\n", run,
+                    virtualSeconds, wall, virtualSeconds / wall);
     }
     fs::remove_all(work);
     return status;

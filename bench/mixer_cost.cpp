@@ -50,10 +50,10 @@ int main() {
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         double perBuffer = seconds / double(buffers);
         double duration = double(frames) / Rate;
-        std::printf("%5d frames (%5.1f ms): %7.2f us per buffer, %6.3f %% of its duration (goal < 10 %%), "
-                    "%.1f voices busy\n",
-                    frames, duration * 1000, perBuffer * 1e6, 100 * perBuffer / duration,
-                    double(busyVoices) / double(buffers));
+        std::printf(
+            "%5d frames (%5.1f ms): %7.2f us per buffer, %6.3f %% of its duration (goal < 10 %%), "
+            "%.1f voices busy\n",
+            frames, duration * 1000, perBuffer * 1e6, 100 * perBuffer / duration, double(busyVoices) / double(buffers));
     }
     SoundDone();
     return 0;

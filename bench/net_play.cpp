@@ -30,16 +30,18 @@ namespace {
 // Four players: every player moves and fires for 30 s, then Esc and Y end
 // the game (what follows depends on the scores; the host is ended then).
 std::string FourPlayerGame() {
-    std::string script = "wait 9\nkey p\nwait 0.5\nkey p\nwait 0.5\nkey s\nwait 1\nkey 1\n"
-                         "wait 1\nkey q\nwait 1\nkey o\nwait 1\nkey Space\nwait 1\nkey 7\n";
-    const char* const moves[] = {"w", "d", "s", "a", "q", "p", "l", ";", "'", "o",
+    std::string script =
+        "wait 9\nkey p\nwait 0.5\nkey p\nwait 0.5\nkey s\nwait 1\nkey 1\n"
+        "wait 1\nkey q\nwait 1\nkey o\nwait 1\nkey Space\nwait 1\nkey 7\n";
+    const char* const moves[] = {"w",  "d",    "s",    "a",     "q",     "p", "l", ";", "'", "o",
                                  "Up", "Left", "Down", "Right", "Space", "8", "4", "5", "6", "7"};
     for (int i = 0; i < 150; ++i) script += std::string("wait 0.2\nkey ") + moves[(i * 7) % 20] + "\n";
     return script + "wait 1\nkey Esc\nwait 1\nkey y\n";
 }
 
 // A two-player game, left alone while this program types player 1's keys.
-const char* const TwoPlayerGame = "wait 9\nkey s\nwait 1\nkey 1\nwait 1\nkey q\nwait 1\nkey o\nwait 60\nkey Esc\nwait 1\nkey y\n";
+const char* const TwoPlayerGame =
+    "wait 9\nkey s\nwait 1\nkey 1\nwait 1\nkey q\nwait 1\nkey o\nwait 60\nkey Esc\nwait 1\nkey y\n";
 // The stretch of the four-player game that is play, in virtual seconds.
 constexpr uint64_t PlayFromMs = 16000, PlayUntilMs = 45000;
 // When the two-player game is under way.
@@ -49,7 +51,8 @@ pid_t Start(const std::vector<std::string>& command, const std::string& output) 
     std::fflush(stdout);
     pid_t pid = fork();
     if (pid == 0) {
-        if (std::freopen(output.c_str(), "w", stdout) == nullptr || std::freopen(output.c_str(), "a", stderr) == nullptr)
+        if (std::freopen(output.c_str(), "w", stdout) == nullptr ||
+            std::freopen(output.c_str(), "a", stderr) == nullptr)
             _exit(127);
         std::vector<char*> argv;
         for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
@@ -70,7 +73,7 @@ struct Stream {
     std::vector<uint8_t> bytes;
     size_t decoded = 0;
     bool headerRead = false;
-    uint64_t lastMs = 0;       // the clock of the last wait decoded
+    uint64_t lastMs = 0;  // the clock of the last wait decoded
     uint64_t startMs = 0;
     size_t bytesAtPlayStart = 0, bytesAtPlayEnd = 0;
     bool ended = false;
@@ -161,10 +164,11 @@ int StreamRate(const Folder& folder) {
         return 1;
     }
     double seconds = double(PlayUntilMs - PlayFromMs) / 1000;
-    std::printf("stream of a four-player game, %.0f s of play with a key every 0.2 s: %.0f bytes/s of journal; "
-                "whole session so far %.0f bytes/s in ENet packets\n",
-                seconds, double(stream.bytesAtPlayEnd - stream.bytesAtPlayStart) / seconds,
-                double(packetBytes) * 1000 / double(stream.lastMs - stream.startMs));
+    std::printf(
+        "stream of a four-player game, %.0f s of play with a key every 0.2 s: %.0f bytes/s of journal; "
+        "whole session so far %.0f bytes/s in ENet packets\n",
+        seconds, double(stream.bytesAtPlayEnd - stream.bytesAtPlayStart) / seconds,
+        double(packetBytes) * 1000 / double(stream.lastMs - stream.startMs));
     return 0;
 }
 
@@ -195,9 +199,10 @@ int KeyDelay(const Folder& folder) {
         return 1;
     }
     std::sort(delays.begin(), delays.end());
-    std::printf("key on a joined machine to its reading in the stream there, 50 ms round trip (%d presses): "
-                "median %.0f ms, worst %.0f ms (ENet's round trip %u ms); a window shows it with its next frame\n",
-                Presses, delays[delays.size() / 2], delays.back(), session.RoundTripMs());
+    std::printf(
+        "key on a joined machine to its reading in the stream there, 50 ms round trip (%d presses): "
+        "median %.0f ms, worst %.0f ms (ENet's round trip %u ms); a window shows it with its next frame\n",
+        Presses, delays[delays.size() / 2], delays.back(), session.RoundTripMs());
     return 0;
 }
 

@@ -40,10 +40,14 @@ void WriteBusyLevel() {
     for (int row = 1; row <= GridRows; ++row)
         for (int column = 1; column <= GridColumns; ++column) {
             int16_t code = 0;
-            if (row == 1 || row == GridRows || column == 1 || column == GridColumns) code = 17;
-            else if (row % 4 == 0 && column % 7 != 3) code = int16_t(column % 5 == 0 ? 99 : 17 + column % 40);
-            else if (row % 4 == 2 && column % 6 == 1) code = int16_t(89 + (column / 6) % 8);
-            else if (row % 4 == 2 && column % 11 == 5) code = 98;
+            if (row == 1 || row == GridRows || column == 1 || column == GridColumns)
+                code = 17;
+            else if (row % 4 == 0 && column % 7 != 3)
+                code = int16_t(column % 5 == 0 ? 99 : 17 + column % 40);
+            else if (row % 4 == 2 && column % 6 == 1)
+                code = int16_t(89 + (column / 6) % 8);
+            else if (row % 4 == 2 && column % 11 == 5)
+                code = 98;
             Cell(column, row) = code;
         }
     for (int gem = 0; gem < 10; ++gem) {
@@ -61,10 +65,10 @@ void WriteBusyLevel() {
 
 // Each player steers now and then and fires often; one key a frame.
 const Keystroke KeyCycle[] = {
-    {'q', 16}, {'o', 24}, {' ', 57}, {'7', 8},  {'d', 32}, {';', 39}, {0, 72},  {'8', 72},
-    {'q', 16}, {'o', 24}, {' ', 57}, {'7', 8},  {'s', 31}, {'l', 38}, {0, 77}, {'4', 75},
-    {'q', 16}, {'o', 24}, {' ', 57}, {'7', 8},  {'a', 30}, {'p', 25}, {0, 80}, {'6', 77},
-    {'q', 16}, {'o', 24}, {' ', 57}, {'7', 8},  {'w', 17}, {'\'', 40}, {0, 75}, {'5', 76},
+    {'q', 16}, {'o', 24}, {' ', 57}, {'7', 8}, {'d', 32}, {';', 39},  {0, 72}, {'8', 72},
+    {'q', 16}, {'o', 24}, {' ', 57}, {'7', 8}, {'s', 31}, {'l', 38},  {0, 77}, {'4', 75},
+    {'q', 16}, {'o', 24}, {' ', 57}, {'7', 8}, {'a', 30}, {'p', 25},  {0, 80}, {'6', 77},
+    {'q', 16}, {'o', 24}, {' ', 57}, {'7', 8}, {'w', 17}, {'\'', 40}, {0, 75}, {'5', 76},
 };
 
 }  // namespace
@@ -105,8 +109,10 @@ int main() {
     std::filesystem::remove_all(folder);
 
     std::sort(micros.begin(), micros.end());
-    std::printf("play frame, 4 players moving and firing, %d frames (on average %.1f players alive, %.1f shots "
-                "in flight)\n", Frames, double(playersAlive) / Frames, double(shotsInFlight) / Frames);
+    std::printf(
+        "play frame, 4 players moving and firing, %d frames (on average %.1f players alive, %.1f shots "
+        "in flight)\n",
+        Frames, double(playersAlive) / Frames, double(shotsInFlight) / Frames);
     std::printf("median: %.1f us per frame (goal: at most 50)\n", micros[micros.size() / 2]);
     std::printf("99th percentile: %.1f us per frame\n", micros[micros.size() * 99 / 100]);
     return 0;

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ActivePage = 1;
     CutImageSets();
     PlayerCount = 4;
-    CheatMode = true;  // the level-skip key too
+    CheatMode = true;     // the level-skip key too
     SlowdownMode = true;  // with SlowdownDelay 0: no pacing wait
     SlowdownDelay = 0;
     return 0;

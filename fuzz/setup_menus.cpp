@@ -11,8 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t configBytes = std::min<size_t>(size, ConfigFileBytes);
     ServeInput(ConfigFileName, data, configBytes);
     HeadlessTerminalReset();
-    for (size_t i = configBytes; i < size; ++i)
-        HeadlessTerminalPushKey(FuzzedKey(data[i]));
+    for (size_t i = configBytes; i < size; ++i) HeadlessTerminalPushKey(FuzzedKey(data[i]));
     TerminalOpen();
     RunSetup();
     TerminalClose();

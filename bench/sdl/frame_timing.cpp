@@ -54,10 +54,10 @@ int main() {
     std::sort(intervals.begin(), intervals.end());
     // The percentiles show whether a large deviation comes from a few stalls
     // of a busy machine or from every frame.
-    std::printf("frames in the window: %d intervals, mean %.2f ms, standard deviation %.3f ms (goal <= 1); "
-                "5th..95th percentile %.2f..%.2f ms, extremes %.2f..%.2f ms\n",
-                int(count), mean, std::sqrt(std::max(0.0, squares / count - mean * mean)),
-                intervals[intervals.size() / 20], intervals[intervals.size() * 19 / 20], intervals.front(),
-                intervals.back());
+    std::printf(
+        "frames in the window: %d intervals, mean %.2f ms, standard deviation %.3f ms (goal <= 1); "
+        "5th..95th percentile %.2f..%.2f ms, extremes %.2f..%.2f ms\n",
+        int(count), mean, std::sqrt(std::max(0.0, squares / count - mean * mean)), intervals[intervals.size() / 20],
+        intervals[intervals.size() * 19 / 20], intervals.front(), intervals.back());
     return 0;
 }

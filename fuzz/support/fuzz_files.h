@@ -20,6 +20,4 @@ void ServeGameFile(const std::string& name);
 
 // A fuzzed key from one byte: below 128 a character, from 128 on the
 // extended key with scan code byte - 128.
-inline Keystroke FuzzedKey(uint8_t byte) {
-    return byte < 128 ? Keystroke{byte, 0} : Keystroke{0, uint8_t(byte - 128)};
-}
+inline Keystroke FuzzedKey(uint8_t byte) { return byte < 128 ? Keystroke{byte, 0} : Keystroke{0, uint8_t(byte - 128)}; }

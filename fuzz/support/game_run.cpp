@@ -23,5 +23,6 @@ int OpenOfflineSoundKit() { return SoundOpenOffline(MixRate); }
 
 void MixSeconds(double seconds) {
     static int16_t frames[2 * MixRate];
-    for (int left = int(seconds * MixRate); left > 0; left -= MixRate) SoundRender(frames, left < MixRate ? left : MixRate);
+    for (int left = int(seconds * MixRate); left > 0; left -= MixRate)
+        SoundRender(frames, left < MixRate ? left : MixRate);
 }

@@ -6,9 +6,7 @@
 
 #include "platform/files.h"
 
-SoundConfig DefaultSoundConfig() {
-    return SoundConfig{0, 0x220, 5, 1, 16000, 0};
-}
+SoundConfig DefaultSoundConfig() { return SoundConfig{0, 0x220, 5, 1, 16000, 0}; }
 
 namespace {
 
@@ -29,8 +27,8 @@ ConfigReadResult ReadSoundConfig(const char* fileName, SoundConfig& config) {
     FILE* file = OpenFileForReading(fileName);
     if (!file) return ConfigReadResult::NotOpenable;
     bool complete = ReadField(file, config.CardType) && ReadField(file, config.IoAddress) &&
-                    ReadField(file, config.Irq) && ReadField(file, config.Dma) &&
-                    ReadField(file, config.MixingRate) && ReadField(file, config.SlowdownDelay);
+                    ReadField(file, config.Irq) && ReadField(file, config.Dma) && ReadField(file, config.MixingRate) &&
+                    ReadField(file, config.SlowdownDelay);
     fclose(file);
     return complete ? ConfigReadResult::Ok : ConfigReadResult::TooShort;
 }
@@ -56,16 +54,11 @@ int SaveSoundConfig(const char* fileName, const SoundConfig& config) {
 }
 
 SoundCardInfo CardInfoFromConfig(const SoundConfig& config) {
-    return SoundCardInfo{config.CardType, 0, config.IoAddress, config.Irq, config.Dma,
-                         config.MixingRate};
+    return SoundCardInfo{config.CardType, 0, config.IoAddress, config.Irq, config.Dma, config.MixingRate};
 }
 
 const char* CardTypeName(uint8_t cardType) {
-    static constexpr const char* Names[] = {"None",
-                                            "SoundBlaster",
-                                            "SoundBlaster 2.01",
-                                            "SoundBlaster Pro",
-                                            "SoundBlaster 16",
-                                            "Gravis Ultrasound"};
+    static constexpr const char* Names[] = {
+        "None", "SoundBlaster", "SoundBlaster 2.01", "SoundBlaster Pro", "SoundBlaster 16", "Gravis Ultrasound"};
     return cardType < std::size(Names) ? Names[cardType] : nullptr;
 }

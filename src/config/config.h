@@ -7,7 +7,7 @@ constexpr const char* ConfigFileName = "KELDORAN.CFG";
 constexpr int ConfigFileBytes = 9;
 
 struct SoundConfig {
-    uint8_t CardType;        // 0 none, 1..4 Sound Blaster family, 5 Gravis Ultrasound
+    uint8_t CardType;  // 0 none, 1..4 Sound Blaster family, 5 Gravis Ultrasound
     uint16_t IoAddress;
     uint8_t Irq;
     uint8_t Dma;
@@ -17,7 +17,7 @@ struct SoundConfig {
 
 struct SoundCardInfo {
     uint8_t CardType;
-    uint8_t Reserved;        // always 0
+    uint8_t Reserved;  // always 0
     uint16_t IoAddress;
     uint8_t Irq;
     uint8_t Dma;

@@ -83,8 +83,7 @@ void ChooseOnPanel(const EditorArea& area) {
         Editor.ItemGroup = area.value != 0;
         if (!Editor.ItemGroup && item >= GroupAFirst + GroupStep && item <= GroupALast + GroupStep)
             item = int16_t(item - GroupStep);
-        if (Editor.ItemGroup && item >= GroupAFirst && item <= GroupALast)
-            item = int16_t(item + GroupStep);
+        if (Editor.ItemGroup && item >= GroupAFirst && item <= GroupALast) item = int16_t(item + GroupStep);
         break;
     case ChangeTime:
         // Each button only guards its own end: a loaded time above 200 steps down

@@ -12,9 +12,9 @@ enum class EditorAction : uint8_t {
     SelectGroupItem,  // value: the group A item; group B selects value + 8
     SetDirection,     // value: the start direction
     SwitchGridLines,
-    SetGroup,         // value: 0 group A, 1 group B
-    ChangeTime,       // value: +1 or -1
-    SetTileSet,       // value: the set
+    SetGroup,    // value: 0 group A, 1 group B
+    ChangeTime,  // value: +1 or -1
+    SetTileSet,  // value: the set
 };
 
 struct EditorArea {

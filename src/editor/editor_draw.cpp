@@ -20,15 +20,13 @@ void DrawEditorLevel() {
     for (int row = 1; row <= GridRows; ++row)
         for (int column = 1; column <= GridColumns; ++column)
             if (const uint8_t* image = CellImage(Cell(column, row)))
-                PutImage(int16_t(CellSize * (column - 1)), int16_t(CellSize * (row - 1)), CellSize,
-                         CellSize, image);
+                PutImage(int16_t(CellSize * (column - 1)), int16_t(CellSize * (row - 1)), CellSize, CellSize, image);
 }
 
 void DrawGridLines() {
     ActivePage = LevelPage;
     if (!Editor.GridLinesOn) return;
-    for (int16_t x = 0; x < CellSize * GridColumns; x += CellSize)
-        VLine(x, 0, PlayAreaHeight - 1, GridLineColour);
+    for (int16_t x = 0; x < CellSize * GridColumns; x += CellSize) VLine(x, 0, PlayAreaHeight - 1, GridLineColour);
     for (int16_t y = 0; y < PlayAreaHeight; y += CellSize) HLine(0, 319, y, GridLineColour);
 }
 

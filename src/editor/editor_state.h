@@ -4,14 +4,14 @@
 #include <cstdint>
 
 struct EditorState {
-    int16_t SelectedItem = 1;     // 1..35: what a left click places
-    int16_t StartDirection = 1;   // 1 up, 2 right, 3 down, 4 left
-    int16_t TileSet = 1;          // 1..4: block of 18 scenery codes
-    bool ItemGroup = false;       // false: group A (items 7..14), true: group B (15..22)
+    int16_t SelectedItem = 1;    // 1..35: what a left click places
+    int16_t StartDirection = 1;  // 1 up, 2 right, 3 down, 4 left
+    int16_t TileSet = 1;         // 1..4: block of 18 scenery codes
+    bool ItemGroup = false;      // false: group A (items 7..14), true: group B (15..22)
     bool GridLinesOn = true;
-    bool PointerShown = false;    // the mouse is over the panel
+    bool PointerShown = false;  // the mouse is over the panel
     bool QuitEditor = false;
-    bool FirstPass = true;        // the palette has not been faded in yet
+    bool FirstPass = true;  // the palette has not been faded in yet
 };
 
 extern EditorState Editor;

@@ -24,8 +24,10 @@ void RedrawOpenCells() {
     for (int row = 1; row <= GridRows; ++row)
         for (int column = 1; column <= GridColumns; ++column) {
             int code = Cell(column, row);
-            if (code == 0) DrawCellImage(column, row, BlankTile);
-            else if ((code >= 89 && code <= 96) || code == TeleporterCode) DrawCellImage(column, row, TileImage(code));
+            if (code == 0)
+                DrawCellImage(column, row, BlankTile);
+            else if ((code >= 89 && code <= 96) || code == TeleporterCode)
+                DrawCellImage(column, row, TileImage(code));
         }
 }
 

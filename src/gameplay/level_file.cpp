@@ -42,7 +42,8 @@ bool ReadLevelFile(const char* name, int n) {
     size_t got = std::fseek(file, SlotOffset(n), SEEK_SET) == 0 ? std::fread(slot, 1, sizeof slot, file) : 0;
     std::fclose(file);
     // Cells read before a short read keep their new values, as the editor shows them.
-    for (size_t i = 0; i < got && i < size_t(LevelCellBytes); ++i) Cell(int(i % GridColumns) + 1, int(i / GridColumns) + 1) = slot[i];
+    for (size_t i = 0; i < got && i < size_t(LevelCellBytes); ++i)
+        Cell(int(i % GridColumns) + 1, int(i / GridColumns) + 1) = slot[i];
     if (got < size_t(LevelCellBytes)) return true;
     if (got == size_t(SlotUsedBytes)) TimeLimit = slot[LevelCellBytes];
     return false;

@@ -7,7 +7,7 @@ struct PlayerState {
     int16_t weapon;
     int16_t ammo;
     int16_t score;
-    int16_t direction;       // 1 up, 2 right, 3 down, 4 left
+    int16_t direction;  // 1 up, 2 right, 3 down, 4 left
     int16_t speed;
     int16_t animationFrame;  // 1..2
     int16_t x, y;

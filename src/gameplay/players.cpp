@@ -10,17 +10,15 @@ namespace {
 
 void StepOnePixel(int d, int& x, int& y) {
     switch (d) {
-        case 1: y--; break;
-        case 2: x++; break;
-        case 3: y++; break;
-        case 4: x--; break;
+    case 1: y--; break;
+    case 2: x++; break;
+    case 3: y++; break;
+    case 4: x--; break;
     }
 }
 
 // A dead player's explosion shows for death frames 1..8.
-bool DeathShowing(const PlayerState& player) {
-    return player.dead && player.deathFrame >= 1 && player.deathFrame < 9;
-}
+bool DeathShowing(const PlayerState& player) { return player.dead && player.deathFrame >= 1 && player.deathFrame < 9; }
 
 bool BoxesOverlap(int ax, int ay, int bx, int by) {
     return ax <= bx + 7 && bx <= ax + 7 && ay <= by + 7 && by <= ay + 7;
@@ -29,10 +27,10 @@ bool BoxesOverlap(int ax, int ay, int bx, int by) {
 // The row or column of pixels that the box at (x, y) enters by one step in d.
 bool LeadingEdgeBlocked(int d, int x, int y) {
     for (int n = 0; n < 8; ++n) {
-        bool wall = d == 1 ? IsWallPixel(x + n, y - 1)
-                  : d == 2 ? IsWallPixel(x + 8, y + n)
-                  : d == 3 ? IsWallPixel(x + n, y + 8)
-                           : IsWallPixel(x - 1, y + n);
+        bool wall = d == 1   ? IsWallPixel(x + n, y - 1)
+                    : d == 2 ? IsWallPixel(x + 8, y + n)
+                    : d == 3 ? IsWallPixel(x + n, y + 8)
+                             : IsWallPixel(x - 1, y + n);
         if (wall) return true;
     }
     return false;
@@ -87,10 +85,14 @@ void MovePlayer(int k) {
         // A player stopped by a wall has speed 1 again and presses on.
         if (player.speed < 3) player.speed++;
     }
-    if (player.x < 0) player.x = MaxPlayerX;
-    else if (player.x > MaxPlayerX) player.x = 0;
-    if (player.y < 0) player.y = MaxPlayerY;
-    else if (player.y > MaxPlayerY) player.y = 0;
+    if (player.x < 0)
+        player.x = MaxPlayerX;
+    else if (player.x > MaxPlayerX)
+        player.x = 0;
+    if (player.y < 0)
+        player.y = MaxPlayerY;
+    else if (player.y > MaxPlayerY)
+        player.y = 0;
 }
 
 void KillPlayer(int k) {
@@ -140,8 +142,10 @@ void ApplyPlayerPalette(PlayerSignal signal) {
         uint8_t entry = uint8_t(248 - k);
         // A light grey: the outline must stand out on the black floor. The
         // instruction pages show both outlines in these colours.
-        if (signal == StunSignal) SetPaletteEntry(entry, 50, 50, 50);
-        else SetPaletteEntry(entry, 0, 0, 55);
+        if (signal == StunSignal)
+            SetPaletteEntry(entry, 50, 50, 50);
+        else
+            SetPaletteEntry(entry, 0, 0, 55);
         if (--timer <= 0) {
             timer = 0;
             on = 0;

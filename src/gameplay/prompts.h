@@ -8,7 +8,7 @@ void DrawWeaponPanel();
 void AskEpisode();
 // Overlay the screen, keeping it on page 2 meanwhile; leave page 1 active.
 void ShowReadyPrompts();
-bool ConfirmQuit();          // true to quit
+bool ConfirmQuit();  // true to quit
 // Clears both pages, loads the picture on page 1 and copies it to the screen;
 // leaves page 1 active.
 void ShowEpisodeComplete();

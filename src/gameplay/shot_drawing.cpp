@@ -7,8 +7,8 @@
 namespace {
 
 struct ShotShape {
-    int saveDx, saveDy;       // the save area's corner relative to the head
-    int pixels[4][2];         // offsets from the head
+    int saveDx, saveDy;  // the save area's corner relative to the head
+    int pixels[4][2];    // offsets from the head
     int pixelCount;
     uint8_t colour;
 };
@@ -20,10 +20,10 @@ ShotShape ShapeOf(const Shot& shot) {
     if (shot.kind >= 4) return {0, 0, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, 4, 1};
     uint8_t colour = shot.kind == 2 ? 2 : 1;
     switch (shot.direction) {
-        case 2: return {-2, 0, {{0, 0}, {-1, 0}, {-2, 0}}, 3, colour};
-        case 3: return {0, -2, {{0, 0}, {0, -1}, {0, -2}}, 3, colour};
-        case 4: return {0, 0, {{0, 0}, {1, 0}, {2, 0}}, 3, colour};
-        default: return {0, 0, {{0, 0}, {0, 1}, {0, 2}}, 3, colour};
+    case 2: return {-2, 0, {{0, 0}, {-1, 0}, {-2, 0}}, 3, colour};
+    case 3: return {0, -2, {{0, 0}, {0, -1}, {0, -2}}, 3, colour};
+    case 4: return {0, 0, {{0, 0}, {1, 0}, {2, 0}}, 3, colour};
+    default: return {0, 0, {{0, 0}, {0, 1}, {0, 2}}, 3, colour};
     }
 }
 

@@ -20,10 +20,18 @@ bool ValidKind(int kind) { return kind >= 1 && kind <= 6; }
 
 void StepShot(Shot& shot) {
     switch (shot.direction) {
-        case 1: if (--shot.y < 0) shot.y = MaxShotY; break;
-        case 2: if (++shot.x > MaxShotX) shot.x = 0; break;
-        case 3: if (++shot.y > MaxShotY) shot.y = 0; break;
-        case 4: if (--shot.x < 0) shot.x = MaxShotX; break;
+    case 1:
+        if (--shot.y < 0) shot.y = MaxShotY;
+        break;
+    case 2:
+        if (++shot.x > MaxShotX) shot.x = 0;
+        break;
+    case 3:
+        if (++shot.y > MaxShotY) shot.y = 0;
+        break;
+    case 4:
+        if (--shot.x < 0) shot.x = MaxShotX;
+        break;
     }
 }
 
@@ -76,10 +84,22 @@ void FireShot(int k) {
     shot.speed = rule.speed;
     // The head starts on the pixel just outside the middle of the box's front.
     switch (player.direction) {
-        case 1: shot.x = int16_t(player.x + 3); shot.y = int16_t(player.y - 1); break;
-        case 2: shot.x = int16_t(player.x + 8); shot.y = int16_t(player.y + 3); break;
-        case 3: shot.x = int16_t(player.x + 3); shot.y = int16_t(player.y + 8); break;
-        default: shot.x = int16_t(player.x - 1); shot.y = int16_t(player.y + 3); break;
+    case 1:
+        shot.x = int16_t(player.x + 3);
+        shot.y = int16_t(player.y - 1);
+        break;
+    case 2:
+        shot.x = int16_t(player.x + 8);
+        shot.y = int16_t(player.y + 3);
+        break;
+    case 3:
+        shot.x = int16_t(player.x + 3);
+        shot.y = int16_t(player.y + 8);
+        break;
+    default:
+        shot.x = int16_t(player.x - 1);
+        shot.y = int16_t(player.y + 3);
+        break;
     }
 }
 

@@ -8,18 +8,18 @@ constexpr int MaxImpacts = 10;
 
 struct Shot {
     uint8_t active;
-    int16_t x, y;            // the head pixel
+    int16_t x, y;  // the head pixel
     int16_t direction;
     int16_t speed;
     int16_t owner;
-    int16_t kind;            // the owner's weapon when fired, 1..6
-    int16_t saveX, saveY;    // top-left of the 3 x 3 area saved when drawn
+    int16_t kind;          // the owner's weapon when fired, 1..6
+    int16_t saveX, saveY;  // top-left of the 3 x 3 area saved when drawn
     uint8_t saved[9];
 };
 extern Shot ShotTable[MaxShots + 1];  // 1-based
 
 struct Impact {
-    int16_t counter;         // 0 free, else 8..1
+    int16_t counter;  // 0 free, else 8..1
     int16_t x, y;
 };
 extern Impact ImpactTable[MaxImpacts + 1];  // 1-based
@@ -32,8 +32,8 @@ struct WeaponRule {
     int16_t damage;
     int16_t scoreIfSurvives;
     int16_t scoreIfKills;
-    bool deathSample;        // "M12.AFS" when the direct hit kills
-    bool breaksWalls;        // removes destructible walls (codes 99..101)
+    bool deathSample;  // "M12.AFS" when the direct hit kills
+    bool breaksWalls;  // removes destructible walls (codes 99..101)
 };
 extern const WeaponRule WeaponRules[7];
 

@@ -110,8 +110,7 @@ static const unsigned char Font[LastGlyph - FirstGlyph + 1][CellSize] = {
 
 // Draws one cell: the glyph in colour on black, like the adapter's text
 // output over a graphics screen. Characters without a glyph give a blank cell.
-static void DrawCell(uint8_t* pixels, int row, int column, unsigned char character,
-                     unsigned char colour) {
+static void DrawCell(uint8_t* pixels, int row, int column, unsigned char character, unsigned char colour) {
     static const unsigned char Blank[CellSize] = {};
     const unsigned char* glyph =
         character >= FirstGlyph && character <= LastGlyph ? Font[character - FirstGlyph] : Blank;

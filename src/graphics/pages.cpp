@@ -130,8 +130,8 @@ void PutImage(int16_t x, int16_t y, int16_t w, int16_t h, const uint8_t* image) 
     for (int row = 0; row < h; ++row) {
         int screenRow = y + row;
         if (!RowOnPage(screenRow)) continue;
-        std::memcpy(pixels + screenRow * ScreenWidth + x + span.skip,
-                    image + size_t(row) * size_t(w) + span.skip, size_t(span.count));
+        std::memcpy(pixels + screenRow * ScreenWidth + x + span.skip, image + size_t(row) * size_t(w) + span.skip,
+                    size_t(span.count));
     }
 }
 
@@ -148,8 +148,8 @@ void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t* image) {
     }
 }
 
-void CopyRect(int16_t sourcePage, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-              int16_t destinationPage, int16_t dx, int16_t dy) {
+void CopyRect(int16_t sourcePage, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t destinationPage, int16_t dx,
+              int16_t dy) {
     if (y2 < y1 || x2 < x1 || x1 < 0 || dx < 0) return;
     const uint8_t* from = PagePixels(sourcePage);
     uint8_t* to = PagePixels(destinationPage);
@@ -164,7 +164,6 @@ void CopyRect(int16_t sourcePage, int16_t x1, int16_t y1, int16_t x2, int16_t y2
         int destinationRow = row - y1 + dy;
         if (!RowOnPage(destinationRow)) continue;
         // memmove: a copy within one page may overlap itself.
-        std::memmove(to + destinationRow * ScreenWidth + dx, from + row * ScreenWidth + x1,
-                     size_t(count));
+        std::memmove(to + destinationRow * ScreenWidth + dx, from + row * ScreenWidth + x1, size_t(count));
     }
 }

@@ -34,5 +34,5 @@ void WaitRetrace();
 // image holds w x h bytes, row-major.
 void PutImage(int16_t x, int16_t y, int16_t w, int16_t h, const uint8_t* image);
 void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t* image);
-void CopyRect(int16_t sourcePage, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-              int16_t destinationPage, int16_t dx, int16_t dy);
+void CopyRect(int16_t sourcePage, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t destinationPage, int16_t dx,
+              int16_t dy);

@@ -46,8 +46,7 @@ static void ShowFadeLevel(int level) {
     for (int index = 0; index < 256; ++index) {
         const uint8_t* entry = &PaletteBuffer[3 * index];
         SetPaletteEntry(uint8_t(index), uint8_t(std::min<int>(level, entry[0])),
-                        uint8_t(std::min<int>(level, entry[1])),
-                        uint8_t(std::min<int>(level, entry[2])));
+                        uint8_t(std::min<int>(level, entry[1])), uint8_t(std::min<int>(level, entry[2])));
     }
     uint64_t end = ClockMilliseconds() + FadeStepMilliseconds;
     while (ClockMilliseconds() < end) PlatformIdleUntil(end);

@@ -27,8 +27,7 @@ uint8_t KeyCodeForScanCode(uint8_t scanCode) {
     static constexpr char LetterRows[] = "QWERTYUIOP    ASDFGHJKL     ZXCVBNM";
     // Scan codes 71..83: the cursor block; 74, 76 and 78 (keypad minus,
     // centre and plus) have no code.
-    static constexpr uint8_t CursorBlock[] = {128, 129, 130, 0, 131, 0, 132,
-                                              0,   133, 134, 135, 136, 137};
+    static constexpr uint8_t CursorBlock[] = {128, 129, 130, 0, 131, 0, 132, 0, 133, 134, 135, 136, 137};
     if (scanCode == 15) return 196;  // Shift+Tab
     constexpr int LastLetterScanCode = 16 + int(sizeof LetterRows) - 2;
     if (scanCode >= 16 && scanCode <= LastLetterScanCode) {

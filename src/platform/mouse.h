@@ -5,9 +5,9 @@
 #include <cstdint>
 
 struct MouseDeviceState {
-    uint16_t x;        // 0..639
-    uint16_t y;        // 0..199
-    uint8_t buttons;   // bit 0 left, bit 1 right, bit 2 middle; set = pressed
+    uint16_t x;       // 0..639
+    uint16_t y;       // 0..199
+    uint8_t buttons;  // bit 0 left, bit 1 right, bit 2 middle; set = pressed
 };
 
 MouseDeviceState MouseDeviceRead();

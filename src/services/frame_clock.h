@@ -7,9 +7,9 @@
 extern std::atomic<uint8_t> FrameFlag;  // raised by TimerTick every 4th tick
 
 void TimerTick();
-void WaitFrames(unsigned n);            // n times: lower FrameFlag, wait for a raise
-void WaitForFrame();                    // per-frame loops: wait until raised, then lower
-void WaitHundredths(int32_t n);         // by the time-of-day clock, across midnight
+void WaitFrames(unsigned n);     // n times: lower FrameFlag, wait for a raise
+void WaitForFrame();             // per-frame loops: wait until raised, then lower
+void WaitHundredths(int32_t n);  // by the time-of-day clock, across midnight
 void AccumulatedDelay(double x);
 void ResetAccumulatedDelay();
-void Delay(unsigned milliseconds);      // the run time's millisecond wait
+void Delay(unsigned milliseconds);  // the run time's millisecond wait

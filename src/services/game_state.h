@@ -5,9 +5,9 @@
 
 extern bool SlowdownMode;
 extern uint16_t SlowdownDelay;
-extern SoundCardInfo CardInfo;   // from KELDORAN.CFG, passed to SoundInit
+extern SoundCardInfo CardInfo;  // from KELDORAN.CFG, passed to SoundInit
 extern bool QuitRequested;
-extern int16_t PlayerCount;      // 2..4
+extern int16_t PlayerCount;  // 2..4
 extern bool CheatMode;
 
 // Seeds the generator from the time of day (hundredths since midnight).

@@ -66,8 +66,7 @@ int FontIndex(unsigned char c) {
 
 // The numbers go straight onto the screen; the page is set per numeral and
 // left at 1, as every caller expects.
-void DrawNumerals(int16_t x, int16_t y, int16_t value, int16_t width, const uint8_t* images,
-                  int w, int h) {
+void DrawNumerals(int16_t x, int16_t y, int16_t value, int16_t width, const uint8_t* images, int w, int h) {
     if (width <= 0) return;
     char digits[8];
     std::snprintf(digits, sizeof digits, "%d", int(value));

@@ -4,7 +4,7 @@
 
 // Every image is w x h bytes, row-major. Index 0 of the 1-based sets is unused.
 extern uint8_t PlayerImages[33][64];
-extern uint8_t TileImages[86][64];        // image code - 16 for codes 17..101
+extern uint8_t TileImages[86][64];  // image code - 16 for codes 17..101
 extern uint8_t BlankTile[64];
 extern uint8_t ExplosionImages[9][64];
 extern uint8_t StatusPanelImage[320 * 21];
@@ -15,9 +15,9 @@ extern uint8_t PlayerPromptImage[107 * 9];
 extern uint8_t ConfirmBannerImage[182 * 9];
 extern uint8_t HighScoreTitleImage[159 * 28];
 extern uint8_t WeaponIcons[7][28 * 6];
-extern uint8_t SmallNumeralImages[11][4 * 5];   // 0..9, 10 = the sign glyph
+extern uint8_t SmallNumeralImages[11][4 * 5];  // 0..9, 10 = the sign glyph
 extern uint8_t NumeralImages[10][6 * 10];
-extern uint8_t FontImages[37][6 * 10];          // 1..26 A..Z, 27..36 0..9
+extern uint8_t FontImages[37][6 * 10];  // 1..26 A..Z, 27..36 0..9
 
 // Requires ActivePage = 1: loads "SPRITES" there, cuts every set, clears the
 // page and takes BlankTile from it.

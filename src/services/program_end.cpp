@@ -19,9 +19,9 @@ bool GraphicsStarted = false;
 // errors, otherwise the system's error numbers that the file helpers pass on.
 std::string RunTimeErrorText(int code) {
     switch (code) {
-        case DiskReadError: return "disk read error";
-        case DiskWriteError: return "disk write error";
-        default: return std::strerror(code);
+    case DiskReadError: return "disk read error";
+    case DiskWriteError: return "disk write error";
+    default: return std::strerror(code);
     }
 }
 
@@ -29,9 +29,9 @@ std::string RunTimeErrorText(int code) {
 
 void NoteStarted(StartedPart part) {
     switch (part) {
-        case StartedPart::Sound: SoundStarted = true; break;
-        case StartedPart::Timer: TimerStarted = true; break;
-        case StartedPart::Graphics: GraphicsStarted = true; break;
+    case StartedPart::Sound: SoundStarted = true; break;
+    case StartedPart::Timer: TimerStarted = true; break;
+    case StartedPart::Graphics: GraphicsStarted = true; break;
     }
 }
 

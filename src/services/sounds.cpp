@@ -7,9 +7,8 @@
 
 SampleRecord* GameSamples[GameSampleCount];
 const char* const GameSampleNames[GameSampleCount] = {
-    "G1.AFS",  "G2.AFS",  "G3.AFS", "G4.AFS", "G5.AFS", "G6.AFS",
-    "H1.AFS",  "H2.AFS",  "H3.AFS", "M12.AFS", "M11.AFS", "M7.AFS",
-    "M6.AFS",  "M5.AFS",  "M4.AFS", "M2.AFS", "M8.AFS", "M9.AFS",
+    "G1.AFS",  "G2.AFS",  "G3.AFS", "G4.AFS", "G5.AFS", "G6.AFS", "H1.AFS", "H2.AFS", "H3.AFS",
+    "M12.AFS", "M11.AFS", "M7.AFS", "M6.AFS", "M5.AFS", "M4.AFS", "M2.AFS", "M8.AFS", "M9.AFS",
 };
 SampleRecord* ScratchSample = nullptr;
 

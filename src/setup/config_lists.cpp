@@ -11,9 +11,7 @@ int CountItems(const char* list) {
     return count;
 }
 
-int InList(const char* list, int position) {
-    return position >= 1 && position <= CountItems(list) ? position : 1;
-}
+int InList(const char* list, int position) { return position >= 1 && position <= CountItems(list) ? position : 1; }
 
 }  // namespace
 

@@ -10,8 +10,7 @@
 
 int main() {
     switch (TerminalOpen()) {
-    case TerminalOpenResult::Ok:
-        break;
+    case TerminalOpenResult::Ok: break;
     case TerminalOpenResult::TooSmall: {
         int columns, rows;
         TerminalSize(&columns, &rows);
@@ -33,8 +32,8 @@ int main() {
     if (outcome.saveError != 0) {
         std::error_code error;
         std::filesystem::path folder = std::filesystem::current_path(error);
-        fprintf(stderr, "setup could not save %s in %s: %s.\n", ResolveFileName(ConfigFileName).c_str(),
-                folder.c_str(), strerror(outcome.saveError));
+        fprintf(stderr, "setup could not save %s in %s: %s.\n", ResolveFileName(ConfigFileName).c_str(), folder.c_str(),
+                strerror(outcome.saveError));
         return 1;
     }
     if (outcome.saved) puts("Configuration saved.");

@@ -12,8 +12,7 @@ uint8_t StartScreen[ScreenBytes];
 
 namespace {
 
-constexpr const char* MainMenu =
-    "@Keldoran Setup v1.2||^Configure Sound||^Save & Exit|E^xit without saving";
+constexpr const char* MainMenu = "@Keldoran Setup v1.2||^Configure Sound||^Save & Exit|E^xit without saving";
 constexpr int MainConfigure = 3;
 constexpr int MainSave = 5;
 constexpr int MainExitWithoutSaving = 6;
@@ -81,8 +80,7 @@ void SoundConfigDialog() {
     do {
         ShowSoundStatus();
         position = RunMenu(30, 13, SoundDialog, 25, position, Cyan);
-        if (position >= DialogCardType && position < DialogCardType + 4)
-            Pickers[position - DialogCardType]();
+        if (position >= DialogCardType && position < DialogCardType + 4) Pickers[position - DialogCardType]();
     } while (position != 0 && position != DialogDone);
     RestoreScreen(saved);
 }

@@ -6,9 +6,9 @@
 #include "config/config.h"
 #include "setup/text_screen.h"
 
-extern SoundConfig SetupConfig;             // the configuration being edited
-extern int MainPosition;                    // the main menu's last choice
-extern uint8_t StartScreen[ScreenBytes];    // the screen as the program found it
+extern SoundConfig SetupConfig;           // the configuration being edited
+extern int MainPosition;                  // the main menu's last choice
+extern uint8_t StartScreen[ScreenBytes];  // the screen as the program found it
 
 // How the run ended, for main: whether the file was written, and the
 // errno-style number when writing it failed (0 otherwise).

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-constexpr int MenuMaxItems = 20;        // items after the 20th are left out
-constexpr int MenuItemMaxLength = 40;   // characters after the 40th are dropped
+constexpr int MenuMaxItems = 20;       // items after the 20th are left out
+constexpr int MenuItemMaxLength = 40;  // characters after the 40th are dropped
 
 // items: the items separated by "|"; "@" first makes an item a title, an
 // empty item is a separator (neither can be selected), "^" marks the next

@@ -13,8 +13,7 @@ bool CursorWasVisible = true;
 void MoveCursor(int column, int row) {
     CursorColumn = column;
     CursorRow = row;
-    if (column >= 1 && column <= TerminalColumns && row >= 1 && row <= TerminalRows)
-        TerminalSetCursor(column, row);
+    if (column >= 1 && column <= TerminalColumns && row >= 1 && row <= TerminalRows) TerminalSetCursor(column, row);
 }
 }  // namespace
 

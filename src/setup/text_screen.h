@@ -11,14 +11,28 @@ constexpr int ScreenBytes = TerminalCellBytes;
 
 // The PC text palette; backgrounds use 0..7.
 enum TextColourCode : uint8_t {
-    Black, Blue, Green, Cyan, Red, Magenta, Brown, LightGrey,
-    DarkGrey, LightBlue, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White
+    Black,
+    Blue,
+    Green,
+    Cyan,
+    Red,
+    Magenta,
+    Brown,
+    LightGrey,
+    DarkGrey,
+    LightBlue,
+    LightGreen,
+    LightCyan,
+    LightRed,
+    LightMagenta,
+    Yellow,
+    White
 };
 
 extern uint8_t TextAttribute;  // background * 16 + foreground, used by every write
 extern int CursorColumn;       // where the next cursor write goes, from 1
 extern int CursorRow;
-extern bool MonoDisplay;       // the terminal shows no colours
+extern bool MonoDisplay;  // the terminal shows no colours
 
 // Called once by the set-up program after the terminal is open: MonoDisplay,
 // light grey on black, cursor at (1, 1).

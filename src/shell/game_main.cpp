@@ -34,15 +34,14 @@ void QuitHandler() { EndProgram(0); }
 void ReadConfiguration() {
     SoundConfig config = DefaultSoundConfig();
     switch (ReadSoundConfig(ResolveFileName(ConfigFileName).c_str(), config)) {
-        case ConfigReadResult::Ok:
-            break;
-        case ConfigReadResult::NotOpenable:
-            ConsoleWriteLine("");
-            ConsoleWriteLine("NO CONFIGURATION FILE!! Run Setup program.");
-            EndProgram(0);
-        case ConfigReadResult::TooShort:
-            ConsoleWriteLine("Read error 100 in KELDORAN.CFG: the file is shorter than 9 bytes. Run Setup program.");
-            EndProgram(DiskReadError);
+    case ConfigReadResult::Ok: break;
+    case ConfigReadResult::NotOpenable:
+        ConsoleWriteLine("");
+        ConsoleWriteLine("NO CONFIGURATION FILE!! Run Setup program.");
+        EndProgram(0);
+    case ConfigReadResult::TooShort:
+        ConsoleWriteLine("Read error 100 in KELDORAN.CFG: the file is shorter than 9 bytes. Run Setup program.");
+        EndProgram(DiskReadError);
     }
     CardInfo = CardInfoFromConfig(config);
     SlowdownDelay = config.SlowdownDelay;
@@ -100,14 +99,14 @@ void RunMainLoop() {
         int choice = MainMenu();
         TraceEvent("MenuChoice", "choice=" + std::to_string(choice));
         switch (choice) {
-            case ChoicePlay:
-                PlayGame();
-                ShowGameOver();
-                break;
-            case ChoiceEditor: LevelEditor(); break;
-            case ChoiceAbout: AboutScreen(); break;
-            case ChoiceInstructions: InstructionPages(); break;
-            default: break;  // Quit: the menu has set QuitRequested
+        case ChoicePlay:
+            PlayGame();
+            ShowGameOver();
+            break;
+        case ChoiceEditor: LevelEditor(); break;
+        case ChoiceAbout: AboutScreen(); break;
+        case ChoiceInstructions: InstructionPages(); break;
+        default: break;  // Quit: the menu has set QuitRequested
         }
     } while (!QuitRequested);
 }

@@ -4,4 +4,3 @@
 // Runs the whole game; returns the exit code (fatal exits end the program
 // through EndProgram instead).
 int GameMain(int argc, char** argv);
-

@@ -45,8 +45,8 @@ void EncodeTable(uint8_t image[HighScoreFileBytes]) {
 void DecodeTable(const uint8_t image[HighScoreFileBytes]) {
     std::memcpy(HighScoreTable.Names, image, HighScoreNamesBytes);
     for (int i = 0; i < HighScoreEntries; ++i) {
-        HighScoreTable.Scores[i] = uint16_t(image[HighScoreNamesBytes + 2 * i] |
-                                            image[HighScoreNamesBytes + 2 * i + 1] << 8);
+        HighScoreTable.Scores[i] =
+            uint16_t(image[HighScoreNamesBytes + 2 * i] | image[HighScoreNamesBytes + 2 * i + 1] << 8);
     }
 }
 

@@ -13,11 +13,11 @@ struct HighScoreTableRecord {
 };
 extern HighScoreTableRecord HighScoreTable;
 
-void SetDefaultHighScores();               // ten "ARDENTFOX" with 0
-void ReadHighScores();                     // over the table; missing file: nothing
-void SaveHighScores();                     // safely; failure: silently unsaved
+void SetDefaultHighScores();  // ten "ARDENTFOX" with 0
+void ReadHighScores();        // over the table; missing file: nothing
+void SaveHighScores();        // safely; failure: silently unsaved
 
-void ShowGameOver();                       // after a game: scores, then UpdateHighScores
+void ShowGameOver();  // after a game: scores, then UpdateHighScores
 void UpdateHighScores();
 void EnterName(int slot, int player);
 void IdleHighScores();

@@ -44,7 +44,7 @@ struct MenuSession {
 
 struct HotArea {
     uint16_t left, right, top, bottom;  // MouseX and MouseY units, inclusive
-    int action;                          // a MenuChoice, or 0 for the player count
+    int action;                         // a MenuChoice, or 0 for the player count
 };
 // In the order in which a click is tested.
 constexpr HotArea HotAreas[] = {
@@ -81,8 +81,7 @@ void CycleColour(MenuSession& menu) {
         menu.target.green = uint8_t(Random(40));
         menu.target.blue = uint8_t(Random(40));
     }
-    menu.current = {StepTowards(menu.current.red, menu.target.red),
-                    StepTowards(menu.current.green, menu.target.green),
+    menu.current = {StepTowards(menu.current.red, menu.target.red), StepTowards(menu.current.green, menu.target.green),
                     StepTowards(menu.current.blue, menu.target.blue)};
     SetPaletteEntry(24, menu.current.red, menu.current.green, menu.current.blue);
 }
@@ -135,14 +134,14 @@ void CyclePlayerCount() {
 // What a pass's key or click does: a MenuChoice, or 0 when the menu goes on.
 int ActOn(uint8_t key, uint16_t x, uint16_t y) {
     switch (key) {
-        case 'S': return ChoicePlay;
-        case 'X': QuitRequested = true; return ChoiceQuit;
-        case 'E': return ChoiceEditor;
-        case 'A': return ChoiceAbout;
-        case 'I': return ChoiceInstructions;
-        case 'P': CyclePlayerCount(); return 0;
-        case 0: break;
-        default: return 0;
+    case 'S': return ChoicePlay;
+    case 'X': QuitRequested = true; return ChoiceQuit;
+    case 'E': return ChoiceEditor;
+    case 'A': return ChoiceAbout;
+    case 'I': return ChoiceInstructions;
+    case 'P': CyclePlayerCount(); return 0;
+    case 0: break;
+    default: return 0;
     }
     for (const HotArea& area : HotAreas) {
         if (x < area.left || x > area.right || y < area.top || y > area.bottom) continue;

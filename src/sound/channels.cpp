@@ -6,11 +6,11 @@ namespace {
 
 struct Channel {
     const SampleRecord* Sample;
-    uint16_t Rate;         // C2Rate of the sample that the last note started
-    int Volume;            // 0..64
-    int Pan;               // 0..128
-    int32_t Period;        // 0: no note yet
-    int Finetune;          // -8..7
+    uint16_t Rate;   // C2Rate of the sample that the last note started
+    int Volume;      // 0..64
+    int Pan;         // 0..128
+    int32_t Period;  // 0: no note yet
+    int Finetune;    // -8..7
     int32_t PortaTarget;
     int PortaSpeed;
     int VibratoSpeed, VibratoDepth, VibratoPos;
@@ -34,9 +34,8 @@ int32_t NotePeriods[16][NoteCount + 1];  // [finetune + 8][note]
 int32_t SemitoneFactors[16];             // 2^(-n/12) in 16.16
 
 // The classic tracker vibrato and tremolo sine, a quarter wave doubled.
-constexpr uint8_t Sine[32] = {0,   24,  49,  74,  97,  120, 141, 161, 180, 197, 212,
-                              224, 235, 244, 250, 253, 255, 253, 250, 244, 235, 224,
-                              212, 197, 180, 161, 141, 120, 97,  74,  49,  24};
+constexpr uint8_t Sine[32] = {0,   24,  49,  74,  97,  120, 141, 161, 180, 197, 212, 224, 235, 244, 250, 253,
+                              255, 253, 250, 244, 235, 224, 212, 197, 180, 161, 141, 120, 97,  74,  49,  24};
 
 int32_t MinPeriod() { return NotePeriods[8][NoteCount]; }
 int32_t MaxPeriod() { return NotePeriods[8][1]; }
@@ -103,8 +102,10 @@ void Extended(Channel& ch, uint8_t param) {
     case 0xB: ch.Volume = std::max(ch.Volume - y, 0); break;
     case 0x9: ch.RetriggerTicks = y; break;
     case 0xC:
-        if (y == 0) ch.Volume = 0;
-        else ch.CutTick = y;
+        if (y == 0)
+            ch.Volume = 0;
+        else
+            ch.CutTick = y;
         break;
     default: break;
     }
@@ -117,8 +118,8 @@ int32_t NotePeriod(int note, int finetune) { return NotePeriods[finetune + 8][no
 void BuildNotePeriods() {
     for (int f = 0; f < 16; ++f)
         for (int n = 1; n <= NoteCount; ++n)
-            NotePeriods[f][n] = int32_t(std::lround(
-                ReferencePeriod * std::exp2(-(n - ReferenceNote) / 12.0 - (f - 8) / 96.0)));
+            NotePeriods[f][n] =
+                int32_t(std::lround(ReferencePeriod * std::exp2(-(n - ReferenceNote) / 12.0 - (f - 8) / 96.0)));
     for (int i = 0; i < 16; ++i) SemitoneFactors[i] = int32_t(std::lround(65536 * std::exp2(-i / 12.0)));
 }
 
@@ -175,8 +176,7 @@ void ChannelTick(int c, int tick, const ModuleRecord* module) {
     Channel& ch = Channels[c];
     if (tick == ch.DelayTick) ApplyEntry(c, ch, ch.Delayed, module);
     if (tick == ch.CutTick) ch.Volume = 0;
-    if (ch.RetriggerTicks && tick % ch.RetriggerTicks == 0 && ch.Sample && ch.Period)
-        Trigger(c, ch, 0);
+    if (ch.RetriggerTicks && tick % ch.RetriggerTicks == 0 && ch.Sample && ch.Period) Trigger(c, ch, 0);
     if (!ch.HasEffect) return;
     switch (ch.Command) {
     case FxPortaUp: ch.Period = std::max(ch.Period - ch.Param * PeriodScale, MinPeriod()); break;
@@ -225,5 +225,6 @@ void ChannelOutput(int c, int tick) {
     voice.Volume = volume;
     voice.Pan = ch.Pan;
     // A sample without a rate stays silent.
-    voice.Step = ch.Rate ? StepForPeriod(RateOfPeriods * uint32_t(ReferencePeriod), uint32_t(std::max<int32_t>(period, 1))) : 0;
+    voice.Step =
+        ch.Rate ? StepForPeriod(RateOfPeriods * uint32_t(ReferencePeriod), uint32_t(std::max<int32_t>(period, 1))) : 0;
 }

@@ -13,9 +13,21 @@ struct RowEntry {
 
 // Effect commands.
 enum : uint8_t {
-    FxArpeggio = 0, FxPortaUp = 1, FxPortaDown = 2, FxTonePorta = 3, FxVibrato = 4,
-    FxTonePortaSlide = 5, FxVibratoSlide = 6, FxTremolo = 7, FxPan = 8, FxOffset = 9,
-    FxVolumeSlide = 10, FxJump = 11, FxSetVolume = 12, FxBreak = 13, FxExtended = 14,
+    FxArpeggio = 0,
+    FxPortaUp = 1,
+    FxPortaDown = 2,
+    FxTonePorta = 3,
+    FxVibrato = 4,
+    FxTonePortaSlide = 5,
+    FxVibratoSlide = 6,
+    FxTremolo = 7,
+    FxPan = 8,
+    FxOffset = 9,
+    FxVolumeSlide = 10,
+    FxJump = 11,
+    FxSetVolume = 12,
+    FxBreak = 13,
+    FxExtended = 14,
     FxSpeed = 15
 };
 

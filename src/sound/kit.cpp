@@ -101,8 +101,7 @@ int SoundInit(const SoundCardInfo& card) {
 
 int SoundOpenOffline(int rate) {
     std::string fields = "rate=" + std::to_string(rate);
-    if (KitMode != KitDriver::Closed || rate < MinRate || rate > MaxRate)
-        return Traced("SoundOpenOffline", fields, -1);
+    if (KitMode != KitDriver::Closed || rate < MinRate || rate > MaxRate) return Traced("SoundOpenOffline", fields, -1);
     StartKit(KitDriver::Offline, 4, rate);
     return Traced("SoundOpenOffline", fields, 0);
 }
@@ -162,7 +161,8 @@ int SetMusicVolume(uint8_t volume) {
 }
 
 int PlaySample(int16_t voice, SampleRecord* sample) {
-    std::string fields = "voice=" + std::to_string(voice) + " " + FileField(sample ? sample->SourceName : "", sample != nullptr);
+    std::string fields =
+        "voice=" + std::to_string(voice) + " " + FileField(sample ? sample->SourceName : "", sample != nullptr);
     if (KitMode == KitDriver::Closed) return Traced("PlaySample", fields, -1);
     // A null sample and voices outside 0..3 are ignored, as is a sample
     // without a pitch.

@@ -15,8 +15,8 @@ void SoundPoll();
 int SetVoices(int16_t count, int16_t amplification);
 int PlayMusic(ModuleRecord* module);
 int StopMusic();
-int SetMusicVolume(uint8_t volume);   // 255 = full
+int SetMusicVolume(uint8_t volume);  // 255 = full
 int PlaySample(int16_t voice, SampleRecord* sample);
 int UploadSample(SampleRecord* sample);
 void DiscardSample(SampleRecord* sample);
-int SampleStorage();                  // 0 closed, 1 plays from the loader's buffer, 2 own copy
+int SampleStorage();  // 0 closed, 1 plays from the loader's buffer, 2 own copy

@@ -7,12 +7,12 @@
 
 enum class KitDriver { Closed, Silent, Device, Offline };
 
-extern KitDriver KitMode;          // Closed until SoundInit or SoundOpenOffline
-extern int KitCardType;            // the card as SoundInit got it (0 silent)
-extern int KitRate;                // output frames per second
-extern uint8_t KitMusicVolume;     // 0..255, scales the music voices
-extern int KitVoiceCount;          // voices mixed, 0..4
-extern int KitAmplification;       // mixer gain 0..255
+extern KitDriver KitMode;       // Closed until SoundInit or SoundOpenOffline
+extern int KitCardType;         // the card as SoundInit got it (0 silent)
+extern int KitRate;             // output frames per second
+extern uint8_t KitMusicVolume;  // 0..255, scales the music voices
+extern int KitVoiceCount;       // voices mixed, 0..4
+extern int KitAmplification;    // mixer gain 0..255
 
 // Keeps the fill routine out while the caller changes the kit's state; does
 // nothing when no device runs the fill routine on a thread of its own.

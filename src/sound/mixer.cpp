@@ -151,10 +151,9 @@ void VoiceStart(int v, const SampleRecord* sample, uint32_t offset, bool music) 
     VoiceCut(v);
     Voice& voice = Voices[v];
     voice.Music = music;
-    const int8_t* data = sample->KitHandle ? static_cast<const int8_t*>(sample->KitHandle)
-                                           : sample->SampleData;
-    bool looping = (sample->SampleFlags & 1) && sample->LoopStart < sample->LoopEnd &&
-                   sample->LoopEnd <= sample->SampleLength;
+    const int8_t* data = sample->KitHandle ? static_cast<const int8_t*>(sample->KitHandle) : sample->SampleData;
+    bool looping =
+        (sample->SampleFlags & 1) && sample->LoopStart < sample->LoopEnd && sample->LoopEnd <= sample->SampleLength;
     voice.Length = looping ? sample->LoopEnd : sample->SampleLength;
     voice.LoopStart = looping ? sample->LoopStart : 0;
     voice.Looping = looping;

@@ -8,15 +8,15 @@
 constexpr int KitVoices = 4;
 
 struct Voice {
-    const int8_t* Data;   // signed 8-bit; nullptr: the voice is silent
-    uint32_t Length;      // bytes played (the loop end when looping)
+    const int8_t* Data;  // signed 8-bit; nullptr: the voice is silent
+    uint32_t Length;     // bytes played (the loop end when looping)
     uint32_t LoopStart;
     bool Looping;
-    uint64_t Position;    // 32.32 bytes
-    uint64_t Step;        // 32.32 bytes per output frame
-    int Volume;           // 0..64
-    int Pan;              // 0 left, 64 centre, 128 right
-    bool Music;           // the music owns the voice (and the music volume scales it)
+    uint64_t Position;  // 32.32 bytes
+    uint64_t Step;      // 32.32 bytes per output frame
+    int Volume;         // 0..64
+    int Pan;            // 0 left, 64 centre, 128 right
+    bool Music;         // the music owns the voice (and the music volume scales it)
 };
 
 extern Voice Voices[KitVoices];

@@ -15,13 +15,10 @@ struct ModuleRecord {
 };
 
 // Song header offsets.
-constexpr int SongOrderCount = 36, SongChannelCount = 42, SongAmplification = 45,
-              SongInitialSpeed = 46, SongInitialTempo = 47, SongChannelPan = 48,
-              SongOrderList = 64;
+constexpr int SongOrderCount = 36, SongChannelCount = 42, SongAmplification = 45, SongInitialSpeed = 46,
+              SongInitialTempo = 47, SongChannelPan = 48, SongOrderList = 64;
 
-inline uint8_t ModuleAmplification(const ModuleRecord* module) {
-    return module->SongHeader[SongAmplification];
-}
+inline uint8_t ModuleAmplification(const ModuleRecord* module) { return module->SongHeader[SongAmplification]; }
 
 // nullptr on failure (LoadError says why). Needs an open sound kit.
 ModuleRecord* LoadModule(const char* name, int32_t offset);

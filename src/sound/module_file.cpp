@@ -104,8 +104,7 @@ ModuleRecord* LoadModule(const char* name, int32_t offset) {
         return nullptr;
     }
     uint8_t riff[12];
-    if (!SeekSoundFile(file, offset) || !ReadExactly(file, riff, sizeof riff))
-        return FailModule(5, module, file);
+    if (!SeekSoundFile(file, offset) || !ReadExactly(file, riff, sizeof riff)) return FailModule(5, module, file);
     if (!SameTag(riff, "RIFF") || !SameTag(riff + 8, "DSMF")) return FailModule(4, module, file);
 
     // A size that misses the chunk ends wraps past 0 and the loop reads on

@@ -12,9 +12,9 @@ const ModuleRecord* Module;
 int OrderCount, ChannelCount;
 int Order, Row, Tick;
 int Speed, Tempo;
-int TickRemainder;        // keeps tick lengths exact over time at any tempo
-int FramesToTick;         // what is left of the current tick
-const uint8_t* Pattern;   // the current order's block, or nullptr: empty rows
+int TickRemainder;       // keeps tick lengths exact over time at any tempo
+int FramesToTick;        // what is left of the current tick
+const uint8_t* Pattern;  // the current order's block, or nullptr: empty rows
 uint32_t PatternLength;
 uint32_t RowAt;           // where the current row starts in the block
 int JumpOrder, BreakRow;  // -1: none this row
@@ -56,8 +56,7 @@ bool ReadEntry(uint32_t& at, uint8_t& flags, RowEntry& e) {
 void SkipRow(uint32_t& at) {
     uint8_t flags = 0;
     RowEntry e;
-    while (ReadEntry(at, flags, e)) {
-    }
+    while (ReadEntry(at, flags, e)) {}
 }
 
 // Positions the reader at row of order (order -1: nothing playable).
@@ -86,8 +85,10 @@ void GlobalEffect(const RowEntry& e) {
         break;
     }
     case FxSpeed:
-        if (e.Param >= 32) Tempo = e.Param;
-        else if (e.Param > 0) Speed = e.Param;
+        if (e.Param >= 32)
+            Tempo = e.Param;
+        else if (e.Param > 0)
+            Speed = e.Param;
         break;
     default: break;
     }
@@ -109,8 +110,7 @@ void ReadRow() {
     JumpOrder = BreakRow = -1;
     for (int c = 0; c < ChannelCount; ++c)
         if (entries[c].HasEffect) GlobalEffect(entries[c]);
-    for (int c = 0; c < std::min(ChannelCount, KitVoices); ++c)
-        ChannelRowStart(c, entries[c], Module, Speed);
+    for (int c = 0; c < std::min(ChannelCount, KitVoices); ++c) ChannelRowStart(c, entries[c], Module, Speed);
 }
 
 void NextRow() {

@@ -8,16 +8,16 @@
 constexpr int SampleRecordBytes = 64;
 
 struct SampleRecord {
-    uint16_t SampleFlags;    // bit 0 loop, bit 1 signed data, bit 2 delta-coded
-    uint8_t SampleVolume;    // 0..64
-    uint32_t SampleLength;   // bytes
+    uint16_t SampleFlags;   // bit 0 loop, bit 1 signed data, bit 2 delta-coded
+    uint8_t SampleVolume;   // 0..64
+    uint32_t SampleLength;  // bytes
     uint32_t LoopStart;
-    uint32_t LoopEnd;        // playback wraps here; the byte at LoopEnd is not played
-    int8_t* SampleData;      // signed 8-bit after UploadSample; the kit's copy may differ
-    uint16_t C2Rate;         // Hz at the music player's reference note (note 49)
-    uint16_t SamplePeriod;   // PlaySample plays 3579364 / SamplePeriod bytes per second
-    void* KitHandle;         // what UploadSample stored (the kit's own copy), or nullptr
-    char SourceName[16];     // file name for the trace ("" for module instruments)
+    uint32_t LoopEnd;       // playback wraps here; the byte at LoopEnd is not played
+    int8_t* SampleData;     // signed 8-bit after UploadSample; the kit's copy may differ
+    uint16_t C2Rate;        // Hz at the music player's reference note (note 49)
+    uint16_t SamplePeriod;  // PlaySample plays 3579364 / SamplePeriod bytes per second
+    void* KitHandle;        // what UploadSample stored (the kit's own copy), or nullptr
+    char SourceName[16];    // file name for the trace ("" for module instruments)
 };
 
 // Why the last failing load failed: 1 memory, 2 kit refused, 3 not openable,

@@ -21,9 +21,8 @@ SampleRecord* FailSample(int16_t code, SampleRecord* record, int8_t* data, std::
 }
 
 bool AcceptedWaveHeader(const uint8_t* h) {
-    return SameTag(h, "RIFF") && SameTag(h + 8, "WAVE") && SameTag(h + 12, "fmt ") &&
-           ReadLe16(h + 20) == 1 && ReadLe16(h + 22) == 1 && ReadLe32(h + 24) != 0 &&
-           ReadLe16(h + 34) == 8 && SameTag(h + 36, "data");
+    return SameTag(h, "RIFF") && SameTag(h + 8, "WAVE") && SameTag(h + 12, "fmt ") && ReadLe16(h + 20) == 1 &&
+           ReadLe16(h + 22) == 1 && ReadLe32(h + 24) != 0 && ReadLe16(h + 34) == 8 && SameTag(h + 36, "data");
 }
 
 }  // namespace
@@ -61,8 +60,7 @@ SampleRecord* LoadSample(const char* name, int32_t offset) {
     int8_t* data = bytes ? new (std::nothrow) int8_t[bytes] : nullptr;
     if (!data) return FailSample(1, record, nullptr, file);
     record->SampleData = data;
-    if (record->SampleLength >> 16 || !ReadExactly(file, data, bytes))
-        return FailSample(5, record, data, file);
+    if (record->SampleLength >> 16 || !ReadExactly(file, data, bytes)) return FailSample(5, record, data, file);
     if (UploadSample(record) != 0) return FailSample(2, record, data, file);
     if (SampleStorage() == 2) {
         delete[] data;

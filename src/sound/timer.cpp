@@ -43,9 +43,7 @@ void SetTimerRate(uint16_t rate) {
     TimerDeviceStart(rate, TimerHandler);
 }
 
-void SetTimerCallback(TimerRoutine routine) {
-    TimerCallback.store(routine != nullptr ? routine : EmptyRoutine);
-}
+void SetTimerCallback(TimerRoutine routine) { TimerCallback.store(routine != nullptr ? routine : EmptyRoutine); }
 
 void DoneTimer() {
     if (InstallCount == 0) return;

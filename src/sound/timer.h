@@ -6,9 +6,9 @@
 using TimerRoutine = void (*)();
 
 void InitTimer();
-void SetTimerRate(uint16_t rate);      // 19..65535 calls per second; others refused
+void SetTimerRate(uint16_t rate);  // 19..65535 calls per second; others refused
 void SetTimerCallback(TimerRoutine routine);
 void DoneTimer();
-void RestoreClock();                   // nothing to do: the system clock is never set
-uint16_t TimerDivisor();               // 1193182 div rate, as programmed
+void RestoreClock();      // nothing to do: the system clock is never set
+uint16_t TimerDivisor();  // 1193182 div rate, as programmed
 bool TimerInstalled();

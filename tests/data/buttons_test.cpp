@@ -7,7 +7,7 @@
 namespace {
 
 struct Area {
-    int X1, Y1, X2, Y2;   // screen pixels, inclusive
+    int X1, Y1, X2, Y2;  // screen pixels, inclusive
 };
 
 // The menu's areas in mouse units (two per column): the columns whose both
@@ -21,7 +21,8 @@ struct ButtonCase {
 };
 
 const ButtonCase Cases[] = {
-    {"MENU", 192,
+    {"MENU",
+     192,
      {MouseArea(58, 274, 115, 128), MouseArea(346, 562, 115, 128), MouseArea(58, 274, 134, 147),
       MouseArea(346, 560, 134, 147), MouseArea(58, 274, 154, 166), MouseArea(346, 562, 153, 166)}},
     {"ABOUT", 196, {{252, 185, 293, 193}, {295, 185, 311, 193}}},

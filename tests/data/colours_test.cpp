@@ -28,7 +28,7 @@ std::set<int> ColoursIn(const datagen::Image& sheet, Rect r) {
 }
 
 class SheetColours : public ::testing::Test {
-protected:
+  protected:
     datagen::Image Sheet = ReadPicture("SPRITES");
     datagen::Bytes Palette = ReadGameFile("SPRITES.PAL");
     void SetUp() override {
@@ -48,7 +48,8 @@ TEST_F(SheetColours, FixedEntriesHaveTheirMeaning) {
         EXPECT_GE(std::max({c.R, c.G, c.B}), 55) << shot;
         EXPECT_GE(c.R + c.G + c.B, 110) << shot;
     }
-    for (int star : {57, 58, 59}) EXPECT_GE(Entry(Palette, star).R + Entry(Palette, star).G + Entry(Palette, star).B, 30) << star;
+    for (int star : {57, 58, 59})
+        EXPECT_GE(Entry(Palette, star).R + Entry(Palette, star).G + Entry(Palette, star).B, 30) << star;
     Colour grid = Entry(Palette, 150);
     EXPECT_GE(grid.R + grid.G + grid.B, 30);
 }
@@ -68,12 +69,15 @@ TEST_F(SheetColours, OnlyWallsUseWallColours) {
         SCOPED_TRACE(code);
         bool wall = art.Kinds[code] == datagen::TileKind::Wall || art.Kinds[code] == datagen::TileKind::Destructible;
         (wall ? walls : floors)++;
-        if (wall) EXPECT_GT(solidPixels(datagen::TileRect(code)), 0);
-        else EXPECT_EQ(solidPixels(datagen::TileRect(code)), 0);
+        if (wall)
+            EXPECT_GT(solidPixels(datagen::TileRect(code)), 0);
+        else
+            EXPECT_EQ(solidPixels(datagen::TileRect(code)), 0);
     }
     EXPECT_GE(walls, 4 * 8 + 3);
     EXPECT_GE(floors, 4 * 3 + 10);
-    for (int code : {89, 90, 91, 92, 93, 94, 95, 96, 97, 98}) EXPECT_NE(art.Kinds[code], datagen::TileKind::Wall) << code;
+    for (int code : {89, 90, 91, 92, 93, 94, 95, 96, 97, 98})
+        EXPECT_NE(art.Kinds[code], datagen::TileKind::Wall) << code;
     for (int frame = 1; frame <= 8; ++frame) EXPECT_EQ(solidPixels(datagen::ExplosionRect(frame)), 0) << frame;
     // A figure's only "solid" colours are its signal colour, which the game
     // never finds on the play area because figures are erased before moving.

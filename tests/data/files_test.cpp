@@ -37,8 +37,8 @@ TEST(DataFiles, SamplesUseThePlainWaveHeader) {
         ASSERT_GT(b.size(), 44u);
         EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
         EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 16), "WAVEfmt ");
-        EXPECT_EQ(Le16(b, 20), 1);    // PCM
-        EXPECT_EQ(Le16(b, 22), 1);    // mono
+        EXPECT_EQ(Le16(b, 20), 1);  // PCM
+        EXPECT_EQ(Le16(b, 22), 1);  // mono
         EXPECT_NE(Le32(b, 24), 0u);
         EXPECT_EQ(Le16(b, 34), 8);
         EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data");
@@ -60,7 +60,7 @@ TEST(DataFiles, ModulesAreWholeRiffFormsThatOtherPlayersRead) {
         EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 16), "DSMFSONG");
         EXPECT_EQ(Le32(b, 16), 192u);
         EXPECT_EQ(b[20 + 44], 64);
-        EXPECT_EQ(b[20 + 42], 4);   // channels
+        EXPECT_EQ(b[20 + 42], 4);  // channels
         int instruments = 0, patterns = 0;
         for (size_t at = 12; at + 8 <= b.size();) {
             std::string tag(b.begin() + at, b.begin() + at + 4);
@@ -96,7 +96,8 @@ TEST(DataFiles, TheGeneratorWritesTheSameBytesOnEveryRun) {
     fs::create_directories(base / "a");
     fs::create_directories(base / "b");
     for (const char* run : {"a", "b"}) {
-        std::string command = std::string(KELDORAN_DATAGEN) + " --source " + KELDORAN_SOURCE_DIR + "/data --out " + (base / run).string();
+        std::string command =
+            std::string(KELDORAN_DATAGEN) + " --source " + KELDORAN_SOURCE_DIR + "/data --out " + (base / run).string();
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     int files = 0;
@@ -105,6 +106,6 @@ TEST(DataFiles, TheGeneratorWritesTheSameBytesOnEveryRun) {
         std::string name = entry.path().filename().string();
         EXPECT_EQ(datagen::ReadBytes(entry.path().string()), datagen::ReadBytes((base / "b" / name).string())) << name;
     }
-    EXPECT_EQ(files, 20 + 9 + 4 + 25 + 1 + 1);   // and the list of what it made
+    EXPECT_EQ(files, 20 + 9 + 4 + 25 + 1 + 1);  // and the list of what it made
     fs::remove_all(base);
 }

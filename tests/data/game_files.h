@@ -20,15 +20,15 @@ inline datagen::Image ReadPicture(const std::string& base) {
 }
 
 inline const std::vector<std::string>& PictureNames() {
-    static const std::vector<std::string> names{"SPRITES", "LOGO", "MENU", "GAMEOVER", "COMPLETE",
-                                                "ABOUT", "INST01", "INST02", "INST03", "INST04"};
+    static const std::vector<std::string> names{"SPRITES", "LOGO",   "MENU",   "GAMEOVER", "COMPLETE",
+                                                "ABOUT",   "INST01", "INST02", "INST03",   "INST04"};
     return names;
 }
 
 inline const std::vector<std::string>& SampleNames() {
-    static const std::vector<std::string> names{"G1", "G2", "G3", "G4", "G5", "G6", "H1", "H2", "H3", "M1", "M2",
-                                                "M4", "M5", "M6", "M7", "M8", "M9", "M10", "M11", "M12",
-                                                "E1", "E2", "E3", "E4", "E5"};
+    static const std::vector<std::string> names{"G1",  "G2",  "G3", "G4", "G5", "G6", "H1", "H2", "H3",
+                                                "M1",  "M2",  "M4", "M5", "M6", "M7", "M8", "M9", "M10",
+                                                "M11", "M12", "E1", "E2", "E3", "E4", "E5"};
     return names;
 }
 

@@ -32,14 +32,15 @@ void ReplaceInFile(const fs::path& path, const std::string& find, const std::str
 
 std::map<std::string, datagen::Bytes> FolderContents(const fs::path& dir) {
     std::map<std::string, datagen::Bytes> files;
-    for (const auto& entry : fs::directory_iterator(dir)) files[entry.path().filename().string()] = datagen::ReadBytes(entry.path().string());
+    for (const auto& entry : fs::directory_iterator(dir))
+        files[entry.path().filename().string()] = datagen::ReadBytes(entry.path().string());
     return files;
 }
 
 // A copy of data/ and of the game folder the build made from it (a run of
 // the generator is slow, so the suite starts from the build's).
 class GameFolder : public testing::Test {
-protected:
+  protected:
     static fs::path Base() { return fs::temp_directory_path() / ("keldoran-folder-" + std::to_string(::getpid())); }
     static void SetUpTestSuite() {
         fs::remove_all(Base());
@@ -52,8 +53,8 @@ protected:
     static fs::path Out() { return Base() / "out"; }
     static std::string Said() { return ReadText(Base() / "said.txt"); }
     static int Generate() {
-        std::string command = std::string(KELDORAN_DATAGEN) + " --source " + Data().string() + " --out " + Out().string() +
-                              " 2> " + (Base() / "said.txt").string();
+        std::string command = std::string(KELDORAN_DATAGEN) + " --source " + Data().string() + " --out " +
+                              Out().string() + " 2> " + (Base() / "said.txt").string();
         return std::system(command.c_str());
     }
 };
@@ -62,7 +63,7 @@ protected:
 
 TEST_F(GameFolder, KeepsALevelFileChangedSinceItWasMade) {
     datagen::Bytes edited = datagen::ReadBytes((Out() / "level2.dat").string());
-    edited[0] = 0;   // the editor cleared a corner wall
+    edited[0] = 0;  // the editor cleared a corner wall
     datagen::WriteBytes((Out() / "level2.dat").string(), edited);
     datagen::Bytes level3 = datagen::ReadBytes((Out() / "level3.dat").string());
     ReplaceInFile(Data() / "levels" / "generated.txt", "seed 3003", "seed 3004");
@@ -102,7 +103,7 @@ TEST(LevelExport, MakesTheSameLevelFileAgain) {
         std::vector<datagen::Level> levels = datagen::ParseLevelFile(file);
         ASSERT_FALSE(levels.empty());
         if (episode == 2) {
-            levels[0].Cells[0][0] = 80;   // a cave rock in a level of another set
+            levels[0].Cells[0][0] = 80;  // a cave rock in a level of another set
             file[0] = 80;
         }
         std::ofstream(source) << datagen::EpisodeSourceText(levels, episode);

@@ -21,9 +21,14 @@ datagen::Level Draw(const std::vector<std::string>& rows, int time = 100) {
     for (int r = 0; r < datagen::LevelRows; ++r)
         for (int c = 0; c < datagen::LevelColumns; ++c) {
             char ch = r < static_cast<int>(rows.size()) && c < static_cast<int>(rows[r].size()) ? rows[r][c] : '#';
-            int code = ch == '#' ? 17 : ch == '*' ? datagen::CodeGem : ch == '@' ? datagen::CodeTeleporter
-                     : ch == 'x' ? datagen::CodeBreakableFirst : ch == 'E' ? datagen::CodeEnergy : ch == ',' ? 29
-                     : ch >= '1' && ch <= '4' ? 4 * (ch - '1') + 2 : 0;
+            int code = ch == '#'                ? 17
+                       : ch == '*'              ? datagen::CodeGem
+                       : ch == '@'              ? datagen::CodeTeleporter
+                       : ch == 'x'              ? datagen::CodeBreakableFirst
+                       : ch == 'E'              ? datagen::CodeEnergy
+                       : ch == ','              ? 29
+                       : ch >= '1' && ch <= '4' ? 4 * (ch - '1') + 2
+                                                : 0;
             level.Cells[r][c] = static_cast<uint8_t>(code);
         }
     return level;
@@ -43,13 +48,16 @@ const CheckerCase Cases[] = {
     {"a pick-up behind a breakable wall", {"##########", "#1..*.2xE#", "#3....4###"}, 100, true},
     // A one-cell passage off a wide corridor needs a pixel-exact turn.
     {"a narrow side passage",
-     {"##############", "#1..........2#", "#3..........4#", "######.#######", "######*#######"}, 100, false},
+     {"##############", "#1..........2#", "#3..........4#", "######.#######", "######*#######"},
+     100,
+     false},
     // At the end of a corridor the figure stops against the wall, exactly
     // in line with a one-cell passage, and can turn into it.
-    {"a narrow passage at a dead end",
-     {"############", "#1.2.3.4...#", "##########.#", "##########*#"}, 100, true},
+    {"a narrow passage at a dead end", {"############", "#1.2.3.4...#", "##########.#", "##########*#"}, 100, true},
     {"a gem only a teleporter reaches",
-     {"##########", "#1.2.3.4@#", "##########", "#@....*..#", "##########"}, 100, true},
+     {"##########", "#1.2.3.4@#", "##########", "#@....*..#", "##########"},
+     100,
+     true},
     {"no gem", {"########", "#1....2#", "#3....4#"}, 100, false},
     {"a player without a start cell", {"########", "#1....2#", "#3..*..#"}, 100, false},
     {"too little time", {"########", "#1....2#", "#3.*..4#"}, 59, false},
@@ -81,7 +89,7 @@ TEST(LevelChecker, FollowsFiguresThroughTheScreenEdges) {
     rows[2][0] = '.';
     datagen::Level level = Draw(rows);
     EXPECT_TRUE(datagen::CheckLevel(level, Tiles()).empty());
-    level.Cells[2][0] = 17;   // close the tunnel
+    level.Cells[2][0] = 17;  // close the tunnel
     EXPECT_FALSE(datagen::CheckLevel(level, Tiles()).empty());
 }
 
@@ -89,7 +97,8 @@ TEST(Levels, EveryLevelOfEveryEpisodeIsPlayable) {
     std::vector<std::string> names;
     std::vector<datagen::Level> levels;
     for (int episode = 1; episode <= 9; ++episode) {
-        std::vector<datagen::Level> file = datagen::ParseLevelFile(ReadGameFile("level" + std::to_string(episode) + ".dat"));
+        std::vector<datagen::Level> file =
+            datagen::ParseLevelFile(ReadGameFile("level" + std::to_string(episode) + ".dat"));
         EXPECT_GE(file.size(), 10u) << episode;
         EXPECT_LE(file.size(), 20u) << episode;
         for (size_t n = 0; n < file.size(); ++n) {
@@ -98,7 +107,8 @@ TEST(Levels, EveryLevelOfEveryEpisodeIsPlayable) {
         }
     }
     std::vector<std::vector<std::string>> results(levels.size());
-    datagen::ParallelFor(static_cast<int>(levels.size()), [&](int i) { results[i] = datagen::CheckLevel(levels[i], Tiles()); });
+    datagen::ParallelFor(static_cast<int>(levels.size()),
+                         [&](int i) { results[i] = datagen::CheckLevel(levels[i], Tiles()); });
     for (size_t i = 0; i < results.size(); ++i) {
         const std::vector<std::string>& problems = results[i];
         EXPECT_TRUE(problems.empty()) << names[i] << ": " << (problems.empty() ? "" : problems[0]);
@@ -109,7 +119,8 @@ TEST(Levels, EveryLevelOfEveryEpisodeIsPlayable) {
 TEST(Levels, EpisodesGrowHarder) {
     double previous = 1e9;
     for (int episode = 1; episode <= 9; ++episode) {
-        std::vector<datagen::Level> levels = datagen::ParseLevelFile(ReadGameFile("level" + std::to_string(episode) + ".dat"));
+        std::vector<datagen::Level> levels =
+            datagen::ParseLevelFile(ReadGameFile("level" + std::to_string(episode) + ".dat"));
         ASSERT_FALSE(levels.empty());
         double seconds = 0, gems = 0;
         for (const datagen::Level& level : levels) {

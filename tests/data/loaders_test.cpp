@@ -9,7 +9,7 @@
 namespace {
 
 class OpenKit : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SoundCardInfo silent{};
         ASSERT_EQ(SoundInit(silent), 0);

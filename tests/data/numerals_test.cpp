@@ -42,7 +42,8 @@ TEST(Numerals, EveryPairDiffersInClearPixels) {
         small.push_back(datagen::SmallNumeralRect(digit));
         time.push_back(datagen::NumeralRect(digit));
     }
-    for (const auto& [name, rects] : std::map<std::string, std::vector<Rect>>{{"status panel", small}, {"time", time}}) {
+    for (const auto& [name, rects] :
+         std::map<std::string, std::vector<Rect>>{{"status panel", small}, {"time", time}}) {
         std::vector<std::vector<bool>> ink = InkOf(rects);
         for (int a = 0; a <= 9; ++a)
             for (int b = a + 1; b <= 9; ++b) {

@@ -12,16 +12,17 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Refusal {
-    const char* File;      // below data/
-    const char* Find;      // the first occurrence is replaced
+    const char* File;  // below data/
+    const char* Find;  // the first occurrence is replaced
     const char* Replace;
-    const char* Message;   // part of what the generator says
+    const char* Message;  // part of what the generator says
 };
 
 const Refusal Cases[] = {
     {"tiles/set1.txt", "tile 29 floor cracked flagstone\n........", "tile 29 floor cracked flagstone\n0.......",
      "tile 29 may be walked over but uses colours 200..255"},
-    {"tiles/items.txt", "tile 99 destructible", "tile 99 pickup", "tile 99 may be walked over but uses colours 200..255"},
+    {"tiles/items.txt", "tile 99 destructible", "tile 99 pickup",
+     "tile 99 may be walked over but uses colours 200..255"},
     {"levels/episode1.txt", "level 1 150 1", "level 1 250 1", "time limit 250 is outside 60..200"},
     {"levels/episode1.txt", "#1....", "#.....", "player 1 has 0 start cells"},
     {"music/menu.txt", "1 r1 r1 r1 r1", "1 r1 r1 r1 r1 r1", "runs past row 64"},

@@ -67,7 +67,8 @@ TEST(Sounds, AreCentredOnZero) {
             std::vector<int> samples(b.begin() + r + 64, b.begin() + r + 64 + Le32(b, r + 16));
             for (int& v : samples) v = static_cast<int8_t>(v);
             bool loops = Le16(b, r + 13) & 1;
-            EXPECT_LT(std::abs(Offset(samples, loops ? Le32(b, r + 20) : 0, loops ? Le32(b, r + 24) : samples.size())), 0.01)
+            EXPECT_LT(std::abs(Offset(samples, loops ? Le32(b, r + 20) : 0, loops ? Le32(b, r + 24) : samples.size())),
+                      0.01)
                 << name << " " << std::string(b.begin() + r, b.begin() + r + 13).c_str();
         }
     }

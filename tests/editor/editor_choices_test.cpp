@@ -16,9 +16,8 @@ struct ItemCase {
 
 TEST(ItemCode, PlacesTheCodeOfEveryKindOfItem) {
     const ItemCase cases[] = {
-        {1, 1, 1, 1},     {1, 4, 3, 4},     {2, 4, 1, 8},     {3, 2, 1, 10},  {4, 4, 1, 16},
-        {5, 1, 1, 17},    {22, 1, 1, 34},   {5, 3, 2, 35},    {16, 1, 3, 64}, {22, 1, 4, 88},
-        {23, 1, 1, 89},   {25, 1, 1, 91},   {28, 2, 4, 94},   {35, 1, 1, 101},
+        {1, 1, 1, 1},  {1, 4, 3, 4},   {2, 4, 1, 8},   {3, 2, 1, 10},  {4, 4, 1, 16},  {5, 1, 1, 17},  {22, 1, 1, 34},
+        {5, 3, 2, 35}, {16, 1, 3, 64}, {22, 1, 4, 88}, {23, 1, 1, 89}, {25, 1, 1, 91}, {28, 2, 4, 94}, {35, 1, 1, 101},
     };
     for (const ItemCase& c : cases)
         EXPECT_EQ(ItemCode(c.item, c.direction, c.tileSet), c.code)
@@ -67,8 +66,7 @@ void ClickPanel(const Clicks& clicks) {
 TEST(PanelButtons, SelectItemsDirectionsSetsGroupsAndTime) {
     const PanelCase cases[] = {
         {"start values place player 1 facing up", {}, 60, {}, 1, 1, 60},
-        {"set 3 group B, lower left switchable button", WithItem(1, true), 60,
-         {{91, 190}, {57, 190}}, 16, 64, 60},
+        {"set 3 group B, lower left switchable button", WithItem(1, true), 60, {{91, 190}, {57, 190}}, 16, 64, 60},
         {"the same button's far corner", WithItem(1, true, 3), 60, {{63, 196}}, 16, 64, 60},
         {"group A to B moves item 9 to 17", WithItem(9), 60, {{109, 190}}, 17, 29, 60},
         {"and back to A returns it to 9", WithItem(9), 60, {{109, 190}, {109, 182}}, 9, 21, 60},
@@ -132,8 +130,8 @@ TEST(FindEditorArea, PlayAreaPanelButtonsAndTheGaps) {
         {292, 182, true, EditorAction::Quit},
         {316, 196, true, EditorAction::Quit},
         {317, 190, false, {}},
-        {56, 190, false, {}},  // between items 5 and 8
-        {57, 180, false, {}},  // above item 9
+        {56, 190, false, {}},   // between items 5 and 8
+        {57, 180, false, {}},   // above item 9
         {211, 189, false, {}},  // between the time buttons
         {220, 190, false, {}},  // the time display
         {0, 199, false, {}},

@@ -34,11 +34,11 @@ struct PlacedCell {
     uint8_t code;
 };
 const PlacedCell Placed[] = {
-    {40 * 2 + 1, 1},    // player 1 facing up in cell (2, 3)
-    {40 * 12 + 12, 10}, // player 3 facing right in cell (13, 13)
-    {879, 40},          // set 2, item 10 in cell (40, 22)
-    {0, 97},            // gem place in cell (1, 1)
-    {1, 0},             // painted, then cleared with the right button
+    {40 * 2 + 1, 1},     // player 1 facing up in cell (2, 3)
+    {40 * 12 + 12, 10},  // player 3 facing right in cell (13, 13)
+    {879, 40},           // set 2, item 10 in cell (40, 22)
+    {0, 97},             // gem place in cell (1, 1)
+    {1, 0},              // painted, then cleared with the right button
 };
 
 // Screen pixels as driver coordinates (x doubled), a click every 0.3 s.
@@ -64,10 +64,10 @@ std::string SaveTo(char episode, const std::string& number) {
 // A sample file of four bytes of silence (RIFF WAVE, 8-bit mono PCM), so that
 // the trace names the sounds the editor plays.
 void WriteSilentSample(const std::string& path) {
-    WriteBytes(path, {'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E',              // form
-                      'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0,                      // PCM, mono
-                      0x40, 0x1F, 0, 0, 0x40, 0x1F, 0, 0, 1, 0, 8, 0,                   // 8000 Hz, 8 bits
-                      'd', 'a', 't', 'a', 4, 0, 0, 0, 0x80, 0x80, 0x80, 0x80});         // silence
+    WriteBytes(path, {'R',  'I',  'F', 'F', 40,   0,    0, 0, 'W',  'A',  'V',  'E',     // form
+                      'f',  'm',  't', ' ', 16,   0,    0, 0, 1,    0,    1,    0,       // PCM, mono
+                      0x40, 0x1F, 0,   0,   0x40, 0x1F, 0, 0, 1,    0,    8,    0,       // 8000 Hz, 8 bits
+                      'd',  'a',  't', 'a', 4,    0,    0, 0, 0x80, 0x80, 0x80, 0x80});  // silence
 }
 
 size_t SamplesPlayed(const GameRun& run, const std::string& name) {
@@ -78,7 +78,7 @@ size_t SamplesPlayed(const GameRun& run, const std::string& name) {
 }
 
 class EditorRun : public GameFolderTest {
-protected:
+  protected:
     void SetUp() override {
         GameFolderTest::SetUp();
         WriteConfig(folder);
@@ -110,8 +110,8 @@ TEST_F(EditorRun, SavesPlacedCellsIntoSlotTwelveOfEpisodeThree) {
         ASSERT_EQ(bytes.size(), 11u * 1000 + 881);
         const size_t slot = 11000;
         for (const PlacedCell& cell : Placed) EXPECT_EQ(bytes[slot + cell.offset], cell.code) << cell.offset;
-        const size_t placedCount = std::count_if(bytes.begin() + slot, bytes.begin() + slot + 880,
-                                                 [](uint8_t b) { return b != 0; });
+        const size_t placedCount =
+            std::count_if(bytes.begin() + slot, bytes.begin() + slot + 880, [](uint8_t b) { return b != 0; });
         EXPECT_EQ(placedCount, 4u);
         EXPECT_EQ(bytes[slot + 880], 60);
         if (*c.existing) {
@@ -126,9 +126,8 @@ TEST_F(EditorRun, SavesPlacedCellsIntoSlotTwelveOfEpisodeThree) {
 }
 
 TEST_F(EditorRun, RefusesSlotsOutsideOneToTwentyAndTakesLeadingZeros) {
-    const GameRun run = RunGame(folder, std::string(ToEditor) + "click 24 20\n" + SaveTo('4', "0") +
-                                            SaveTo('4', "21") + SaveTo('4', "300") + SaveTo('4', "") +
-                                            SaveTo('4', "007") + QuitAll);
+    const GameRun run = RunGame(folder, std::string(ToEditor) + "click 24 20\n" + SaveTo('4', "0") + SaveTo('4', "21") +
+                                            SaveTo('4', "300") + SaveTo('4', "") + SaveTo('4', "007") + QuitAll);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(TraceLines(run, "write").size(), 1u);
     EXPECT_EQ(SamplesPlayed(run, "M10.AFS"), 4u);

@@ -65,7 +65,7 @@ void FillImageSets() {
 }
 
 class EditorSession : public HeadlessGameTest {
-protected:
+  protected:
     void SetUp() override {
         HeadlessGameTest::SetUp();
         HeadlessSetTimeLimit(120'000'000);  // a stuck session ends the run instead of hanging
@@ -107,7 +107,6 @@ protected:
     static void ExpectPixels(const std::vector<uint8_t>& shot, std::initializer_list<Pixel> pixels) {
         for (const Pixel& p : pixels) EXPECT_EQ(At(shot, p.x, p.y), p.colour) << p.x << "," << p.y;
     }
-
 };
 
 TEST_F(EditorSession, EntryShowsEmptyGridTimeAndPlayerOnePreview) {
@@ -118,12 +117,22 @@ TEST_F(EditorSession, EntryShowsEmptyGridTimeAndPlayerOnePreview) {
     ASSERT_EQ(Shots.size(), 1u);
     const auto& shot = Shots[0];
     ExpectPixels(shot, {
-        // Lines on the top row and left column of every cell, none closing the grid.
-        {0, 0, 150}, {8, 5, 150}, {5, 8, 150}, {312, 170, 150}, {0, 175, 150},
-        {5, 5, 0}, {319, 5, 0}, {5, 175, 0}, {0, 176, 0},
-        // The panel with the time limit 060.
-        {0, 199, 240}, {223, 190, 220}, {227, 190, 226}, {231, 194, 220},
-    });
+                           // Lines on the top row and left column of every cell, none closing the grid.
+                           {0, 0, 150},
+                           {8, 5, 150},
+                           {5, 8, 150},
+                           {312, 170, 150},
+                           {0, 175, 150},
+                           {5, 5, 0},
+                           {319, 5, 0},
+                           {5, 175, 0},
+                           {0, 176, 0},
+                           // The panel with the time limit 060.
+                           {0, 199, 240},
+                           {223, 190, 220},
+                           {227, 190, 226},
+                           {231, 194, 220},
+                       });
     // The preview covers the whole cell under the mouse, grid line included.
     for (int y = 96; y < 104; ++y)
         for (int x = 160; x < 168; ++x) ASSERT_EQ(At(shot, x, y), 1) << x << "," << y;
@@ -136,20 +145,40 @@ TEST_F(EditorSession, EntryShowsEmptyGridTimeAndPlayerOnePreview) {
 TEST_F(EditorSession, PaintsWithLeftClearsWithRightOrBoth) {
     Run({
         // Player 2 facing left, painted over three cells of row 2 in one drag.
-        MouseAt(1.0, 181, 182), Buttons(1.05, Left), Buttons(1.1, 0),
-        MouseAt(1.2, 191, 190), Buttons(1.25, Left), Buttons(1.3, 0),
-        MouseAt(1.5, 8, 8), Buttons(1.6, Left), MouseAt(1.7, 16, 12), MouseAt(1.8, 31, 15),
+        MouseAt(1.0, 181, 182),
+        Buttons(1.05, Left),
+        Buttons(1.1, 0),
+        MouseAt(1.2, 191, 190),
+        Buttons(1.25, Left),
+        Buttons(1.3, 0),
+        MouseAt(1.5, 8, 8),
+        Buttons(1.6, Left),
+        MouseAt(1.7, 16, 12),
+        MouseAt(1.8, 31, 15),
         Buttons(1.9, 0),
         // A tile of set 3, group B, in cell (1, 1).
-        MouseAt(2.0, 91, 190), Buttons(2.05, Left), Buttons(2.1, 0),
-        MouseAt(2.2, 109, 190), Buttons(2.25, Left), Buttons(2.3, 0),
-        MouseAt(2.4, 57, 190), Buttons(2.45, Left), Buttons(2.5, 0),
-        MouseAt(2.6, 0, 0), Buttons(2.65, Left), Buttons(2.7, 0),
+        MouseAt(2.0, 91, 190),
+        Buttons(2.05, Left),
+        Buttons(2.1, 0),
+        MouseAt(2.2, 109, 190),
+        Buttons(2.25, Left),
+        Buttons(2.3, 0),
+        MouseAt(2.4, 57, 190),
+        Buttons(2.45, Left),
+        Buttons(2.5, 0),
+        MouseAt(2.6, 0, 0),
+        Buttons(2.65, Left),
+        Buttons(2.7, 0),
         // Right clears cell (3, 2); both buttons clear cell (4, 2).
-        MouseAt(3.0, 20, 10), Buttons(3.05, Right), Buttons(3.1, 0),
-        MouseAt(3.2, 28, 10), Buttons(3.25, Left | Right), Buttons(3.3, 0),
+        MouseAt(3.0, 20, 10),
+        Buttons(3.05, Right),
+        Buttons(3.1, 0),
+        MouseAt(3.2, 28, 10),
+        Buttons(3.25, Left | Right),
+        Buttons(3.3, 0),
         // Over the panel the level shows without the preview.
-        MouseAt(3.5, 250, 199), Snapshot(3.7),
+        MouseAt(3.5, 250, 199),
+        Snapshot(3.7),
     });
     EXPECT_EQ(Cell(1, 1), 64);
     EXPECT_EQ(Cell(2, 2), 8);
@@ -157,19 +186,27 @@ TEST_F(EditorSession, PaintsWithLeftClearsWithRightOrBoth) {
     EXPECT_EQ(Cell(4, 2), 0);
     ASSERT_EQ(Shots.size(), 1u);
     ExpectPixels(Shots[0], {
-        {12, 12, 15},        // PlayerImages 15 in cell (2, 2)
-        {4, 4, 100 + 48},    // tile image of code 64
-        {20, 12, 0},
-        {16, 12, 150},       // lines drawn over the cells
-    });
+                               {12, 12, 15},      // PlayerImages 15 in cell (2, 2)
+                               {4, 4, 100 + 48},  // tile image of code 64
+                               {20, 12, 0},
+                               {16, 12, 150},  // lines drawn over the cells
+                           });
 }
 
 TEST_F(EditorSession, LeftClickStepsTimeOnceAndHeldRightRunsItUp) {
     Run({
-        MouseAt(1.0, 214, 185), Buttons(1.05, Left), Snapshot(1.5), Buttons(1.6, 0),
+        MouseAt(1.0, 214, 185),
+        Buttons(1.05, Left),
+        Snapshot(1.5),
+        Buttons(1.6, 0),
         Snapshot(1.7),
-        MouseAt(2.0, 214, 193), Buttons(2.05, Left), Buttons(2.1, 0),
-        MouseAt(2.5, 214, 185), Buttons(2.55, Right), Buttons(6.0, 0), Snapshot(6.2),
+        MouseAt(2.0, 214, 193),
+        Buttons(2.05, Left),
+        Buttons(2.1, 0),
+        MouseAt(2.5, 214, 185),
+        Buttons(2.55, Right),
+        Buttons(6.0, 0),
+        Snapshot(6.2),
     });
     EXPECT_EQ(TimeLimit, 200);
     ASSERT_EQ(Shots.size(), 3u);
@@ -181,10 +218,19 @@ TEST_F(EditorSession, LeftClickStepsTimeOnceAndHeldRightRunsItUp) {
 
 TEST_F(EditorSession, GridLinesSwitchOffAndQuitAnsweredNoKeepsEditing) {
     Run({
-        MouseAt(1.0, 250, 190), Buttons(1.05, Left), Buttons(1.1, 0), Snapshot(1.3),
-        MouseAt(1.5, 300, 190), Buttons(1.55, Left), Buttons(1.6, 0), Key(1.8, 'x'), Key(1.9, 'n'),
+        MouseAt(1.0, 250, 190),
+        Buttons(1.05, Left),
+        Buttons(1.1, 0),
+        Snapshot(1.3),
+        MouseAt(1.5, 300, 190),
+        Buttons(1.55, Left),
+        Buttons(1.6, 0),
+        Key(1.8, 'x'),
+        Key(1.9, 'n'),
         Snapshot(2.2),
-        MouseAt(2.5, 40, 40), Buttons(2.55, Left), Buttons(2.6, 0),
+        MouseAt(2.5, 40, 40),
+        Buttons(2.55, Left),
+        Buttons(2.6, 0),
     });
     ASSERT_EQ(Shots.size(), 2u);
     ExpectPixels(Shots[0], {{0, 0, 0}, {8, 100, 0}});
@@ -201,7 +247,9 @@ struct SlotCase {
 TEST_F(EditorSession, AskLevelSlotTakesEpisodeKeyAndTypedNumber) {
     const SlotCase cases[] = {
         {"312\r", "LEVEL3.DAT", 12},
-        {"0aA\x1b\x01" "5007\r", "LEVEL5.DAT", 7},  // no episode 0, letters or other keys
+        {"0aA\x1b\x01"
+         "5007\r",
+         "LEVEL5.DAT", 7},  // no episode 0, letters or other keys
         {"1\r", "LEVEL1.DAT", 0},
         {"90\r", "LEVEL9.DAT", 0},
         {"921\r", "LEVEL9.DAT", 21},
@@ -231,18 +279,17 @@ TEST_F(EditorSession, AskLevelSlotTakesEpisodeKeyAndTypedNumber) {
 TEST_F(EditorSession, AskLevelSlotShowsQuestionsAndTypedNumber) {
     std::string name;
     int16_t number = 0;
-    RunSteps({Key(0.1, '3'), Key(0.2, '1'), Key(0.3, '8'), Key(0.4, '\b'), Key(0.5, '2'),
-              Key(0.6, '\r')},
+    RunSteps({Key(0.1, '3'), Key(0.2, '1'), Key(0.3, '8'), Key(0.4, '\b'), Key(0.5, '2'), Key(0.6, '\r')},
              [&] { AskLevelSlot(name, number); });
     const uint8_t* screen = PagePixels(0);
     ExpectPixels(std::vector<uint8_t>(screen, screen + 64000), {
-        {94, 50, 30 + 20},   // T
-        {157, 60, 30 + 30},  // 3
-        {106, 70, 30 + 5},   // E
-        {154, 80, 30 + 28},  // 1
-        {160, 80, 30 + 29},  // 2, over the erased 8
-        {166, 80, 0},
-    });
+                                                                   {94, 50, 30 + 20},   // T
+                                                                   {157, 60, 30 + 30},  // 3
+                                                                   {106, 70, 30 + 5},   // E
+                                                                   {154, 80, 30 + 28},  // 1
+                                                                   {160, 80, 30 + 29},  // 2, over the erased 8
+                                                                   {166, 80, 0},
+                                                               });
 }
 
 }  // namespace

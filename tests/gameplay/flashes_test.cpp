@@ -19,8 +19,8 @@ TEST_F(FlashTest, ADeathFlashesRedUnlessAWhiteFlashIsFading) {
         int16_t deathFrame, whiteFlash;
         std::vector<int> entry;
     };
-    for (const Case& c : {Case{1, 0, {56, 0, 0}}, Case{3, 0, {40, 0, 0}}, Case{8, 0, {0, 0, 0}},
-                          Case{3, 30, {5, 5, 5}}, Case{9, 0, {5, 5, 5}}}) {
+    for (const Case& c : {Case{1, 0, {56, 0, 0}}, Case{3, 0, {40, 0, 0}}, Case{8, 0, {0, 0, 0}}, Case{3, 30, {5, 5, 5}},
+                          Case{9, 0, {5, 5, 5}}}) {
         SetPaletteEntry(0, 5, 5, 5);
         WhiteFlash = c.whiteFlash;
         Players[2].dead = 1;

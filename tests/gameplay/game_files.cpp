@@ -13,20 +13,20 @@ void WriteSample(const std::string& path) {
     tag(8, "WAVE");
     tag(12, "fmt ");
     number(16, 16, 4);
-    number(20, 1, 2);      // PCM
-    number(22, 1, 2);      // mono
+    number(20, 1, 2);  // PCM
+    number(22, 1, 2);  // mono
     number(24, 8000, 4);
     number(28, 8000, 4);
     number(32, 1, 2);
-    number(34, 8, 2);      // 8 bits
+    number(34, 8, 2);  // 8 bits
     tag(36, "data");
     number(40, 4, 4);
     WriteBytes(path, bytes);
 }
 
 void WriteAllSamples(const std::string& folder) {
-    for (const char* name : {"G1", "G2", "G3", "G4", "G5", "G6", "H1", "H2", "H3", "M1", "M2", "M4", "M5", "M6",
-                             "M7", "M8", "M9", "M10", "M11", "M12", "E1", "E2", "E3", "E4", "E5"})
+    for (const char* name : {"G1", "G2", "G3", "G4", "G5",  "G6",  "H1",  "H2", "H3", "M1", "M2", "M4", "M5",
+                             "M6", "M7", "M8", "M9", "M10", "M11", "M12", "E1", "E2", "E3", "E4", "E5"})
         WriteSample(folder + "/" + name + ".AFS");
 }
 
@@ -39,17 +39,17 @@ struct Area {
 
 // The sheet's areas (inclusive) in the colours the tests look for.
 constexpr Area SheetAreas[] = {
-    {0, 0, 63, 31, 60},      // players
-    {0, 33, 15, 40, 120},    // gem and teleporter
-    {0, 41, 63, 48, 150},    // pick-ups
-    {0, 49, 63, 56, 90},     // explosions
-    {0, 57, 143, 88, 200},   // walls
-    {0, 89, 23, 96, 210},    // destructible walls
-    {0, 127, 59, 136, 30},   // numerals
-    {60, 127, 241, 145, 40}, // prompts and banner
-    {0, 137, 43, 141, 35},   // small numerals
-    {60, 147, 275, 156, 31}, // letters
-    {0, 179, 319, 199, 20},  // status panel
+    {0, 0, 63, 31, 60},       // players
+    {0, 33, 15, 40, 120},     // gem and teleporter
+    {0, 41, 63, 48, 150},     // pick-ups
+    {0, 49, 63, 56, 90},      // explosions
+    {0, 57, 143, 88, 200},    // walls
+    {0, 89, 23, 96, 210},     // destructible walls
+    {0, 127, 59, 136, 30},    // numerals
+    {60, 127, 241, 145, 40},  // prompts and banner
+    {0, 137, 43, 141, 35},    // small numerals
+    {60, 147, 275, 156, 31},  // letters
+    {0, 179, 319, 199, 20},   // status panel
 };
 
 }  // namespace
@@ -78,20 +78,20 @@ void WritePicture(const std::string& folder, const std::string& name, uint8_t co
 int16_t MapCode(char c) {
     if (c >= 'a' && c <= 'p') return int16_t(c - 'a' + 1);
     switch (c) {
-        case '#': return 17;
-        case 'D': return 99;
-        case 'T': return 98;
-        case 'G': return 97;
-        case 'E': return 89;
-        case 'S': return 90;
-        case '1': return 91;
-        case '2': return 92;
-        case '3': return 93;
-        case '4': return 96;
-        case '5': return 95;
-        case '6': return 94;
-        case 'x': return 120;
-        default: return 0;
+    case '#': return 17;
+    case 'D': return 99;
+    case 'T': return 98;
+    case 'G': return 97;
+    case 'E': return 89;
+    case 'S': return 90;
+    case '1': return 91;
+    case '2': return 92;
+    case '3': return 93;
+    case '4': return 96;
+    case '5': return 95;
+    case '6': return 94;
+    case 'x': return 120;
+    default: return 0;
     }
 }
 

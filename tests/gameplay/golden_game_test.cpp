@@ -27,8 +27,8 @@ const std::string DigestFile = GoldenFolder + "/four_players.digest";
 // shoots player 4 dead; player 3 waits. Level 2 is the same gem walk, level 3
 // a gem nobody reaches, so the time runs out.
 LevelMap WeaponWalk(uint8_t timeLimit) {
-    return LevelMap{{"", "", "b...1....2....3....4....5....6.....G", "", "", "", "", "", "",
-                     "f..................p", "", "", "", "", "j"},
+    return LevelMap{{"", "", "b...1....2....3....4....5....6.....G", "", "", "", "", "", "", "f..................p", "",
+                     "", "", "", "j"},
                     timeLimit};
 }
 
@@ -53,20 +53,21 @@ std::string TraceDigest(const std::vector<std::string>& trace) {
     std::string text;
     for (const std::string& line : trace) text += line + "\n";
     char digest[32];
-    std::snprintf(digest, sizeof digest, "%08x %zu",
-                  Crc32(reinterpret_cast<const uint8_t*>(text.data()), text.size()), trace.size());
+    std::snprintf(digest, sizeof digest, "%08x %zu", Crc32(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                  trace.size());
     return digest;
 }
 
 class GoldenGameTest : public GameFolderTest {
-protected:
+  protected:
     void SetUp() override {
         GameFolderTest::SetUp();
         WriteConfig(folder, 4);
         WriteAllSamples(folder);
         WriteSpriteSheet(folder);
         WritePicture(folder, "COMPLETE", 7, 63, 0, 0);
-        WriteEpisode(Path("level1.dat"), {WeaponWalk(60), WeaponWalk(60), LevelMap{{"", "###", "#G#", "###", "b"}, 10}});
+        WriteEpisode(Path("level1.dat"),
+                     {WeaponWalk(60), WeaponWalk(60), LevelMap{{"", "###", "#G#", "###", "b"}, 10}});
     }
 };
 
@@ -83,7 +84,8 @@ TEST_F(GoldenGameTest, TheReplayOfTheFourPlayerGameIsUnchanged) {
     }
     // Screenshots every 5 s of the replay, kept for comparison when the trace changed.
     std::string shots;
-    for (int second = 5; second <= 120; second += 5) shots += "wait 5\nscreenshot " + Path("shot" + std::to_string(second) + ".png") + "\n";
+    for (int second = 5; second <= 120; second += 5)
+        shots += "wait 5\nscreenshot " + Path("shot" + std::to_string(second) + ".png") + "\n";
     options.runnerArguments = {"--replay", Recording};
     GameRun replayed = RunGame(folder, shots, options);
     EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
@@ -98,7 +100,8 @@ TEST_F(GoldenGameTest, TheReplayOfTheFourPlayerGameIsUnchanged) {
     for (const std::string& line : replayed.trace) trace += line + "\n";
     WriteText(kept + "/trace.txt", trace);
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().extension() == ".png") std::filesystem::copy_file(entry.path(), std::filesystem::path(kept) / entry.path().filename());
+        if (entry.path().extension() == ".png")
+            std::filesystem::copy_file(entry.path(), std::filesystem::path(kept) / entry.path().filename());
     ADD_FAILURE() << "The replay of " << Recording << " differs from the recorded game: trace digest " << digest
                   << ", checked in " << std::string(expected.begin(), expected.end())
                   << "The new trace and screenshots are kept in " << kept

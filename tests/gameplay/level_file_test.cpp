@@ -13,7 +13,7 @@ namespace {
 
 // Runs each test inside its temporary folder, as the game runs in its own.
 class LevelFileTest : public GameFolderTest {
-protected:
+  protected:
     void SetUp() override {
         GameFolderTest::SetUp();
         previous = std::filesystem::current_path();
@@ -85,7 +85,7 @@ TEST_F(LevelFileTest, ShortSlotKeepsTheCellsReadAndAFileEndingAfterTheCellsKeeps
     WriteBytes("short.dat", {bytes.begin(), bytes.begin() + 500});
     FillGrid(100);
     EXPECT_TRUE(ReadLevelFile("short.dat", 1));
-    EXPECT_EQ(Cell(20, 13), (1 + 13 * 7 + 20) % 256);   // byte 499
+    EXPECT_EQ(Cell(20, 13), (1 + 13 * 7 + 20) % 256);    // byte 499
     EXPECT_EQ(Cell(21, 13), (100 + 13 * 7 + 21) % 256);  // byte 500, not read
 
     WriteBytes("cells.dat", {bytes.begin(), bytes.begin() + LevelCellBytes});

@@ -12,9 +12,9 @@ using LoadLevelTest = PlayTest;
 TEST_F(LoadLevelTest, StartCellsPlaceThePlayersAndALaterOneWins) {
     for (int k = 1; k <= 4; ++k) Place(k, 100 + 10 * k, 100);
     LoadMap({});
-    Cell(3, 2) = 2;    // player 1 facing right
-    Cell(7, 5) = 3;    // player 1 again, facing down: this one counts
-    Cell(40, 22) = 16; // player 4 facing left
+    Cell(3, 2) = 2;     // player 1 facing right
+    Cell(7, 5) = 3;     // player 1 again, facing down: this one counts
+    Cell(40, 22) = 16;  // player 4 facing left
     WriteLevelFile("LEVEL1.DAT", 1);
     ASSERT_FALSE(LoadLevel());
     EXPECT_EQ(Players[1].x, 48);
@@ -25,7 +25,7 @@ TEST_F(LoadLevelTest, StartCellsPlaceThePlayersAndALaterOneWins) {
     EXPECT_EQ(Players[4].direction, 4);
     EXPECT_EQ(Players[2].x, 120);  // no start cell: the default stays
     EXPECT_EQ(Players[2].y, 100);
-    EXPECT_EQ(Cell(7, 5), 3);      // start codes stay in the grid
+    EXPECT_EQ(Cell(7, 5), 3);  // start codes stay in the grid
     EXPECT_TRUE(CellShows(7, 5, 0));
 }
 

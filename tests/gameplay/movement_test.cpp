@@ -110,8 +110,10 @@ TEST_F(MovementTest, PlayersWalkingIntoEachOtherStopTouching) {
                            Players[1].y + 7 >= Players[2].y && Players[2].y + 7 >= Players[1].y;
             ASSERT_FALSE(overlap) << "offset " << c.offsetY << ", frame " << frame;
         }
-        if (c.meet) EXPECT_EQ(Players[2].x - Players[1].x, 8) << "offset " << c.offsetY;
-        else EXPECT_GT(Players[1].x, Players[2].x) << "offset " << c.offsetY;
+        if (c.meet)
+            EXPECT_EQ(Players[2].x - Players[1].x, 8) << "offset " << c.offsetY;
+        else
+            EXPECT_GT(Players[1].x, Players[2].x) << "offset " << c.offsetY;
     }
 }
 

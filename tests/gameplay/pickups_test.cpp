@@ -141,7 +141,8 @@ TEST_F(PickupTest, TeleportersLeadToTheFirstFreeOneInReadingOrder) {
     };
     for (const Case& c : cases) {
         LoadMap({"", "", "....T..............T", "", "", "", "", "", "", ".........T"});
-        Place(2, c.occupiedColumn ? 8 * (c.occupiedColumn - 1) + 3 : 200, c.occupiedColumn ? 8 * (c.occupiedRow - 1) : 100);
+        Place(2, c.occupiedColumn ? 8 * (c.occupiedColumn - 1) + 3 : 200,
+              c.occupiedColumn ? 8 * (c.occupiedRow - 1) : 100);
         Players[2].dead = c.occupantDead;
         Place(1, 8 * (c.enterColumn - 1), 8 * (c.enterRow - 1), 2, 3);
         TakeSamples();

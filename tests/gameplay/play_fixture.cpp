@@ -16,11 +16,11 @@ namespace {
 void FillImageSets() {
     for (int i = 1; i <= 32; ++i) std::memset(PlayerImages[i], PlayerColour + i, 64);
     for (int code = 17; code <= 101; ++code) {
-        uint8_t colour = code <= 88 ? WallColour
-                       : code <= 96 ? uint8_t(PickupColour + code - 89)
-                       : code == 97 ? GemColour
-                       : code == 98 ? TeleporterColour
-                                    : DestructibleColour;
+        uint8_t colour = code <= 88   ? WallColour
+                         : code <= 96 ? uint8_t(PickupColour + code - 89)
+                         : code == 97 ? GemColour
+                         : code == 98 ? TeleporterColour
+                                      : DestructibleColour;
         std::memset(TileImages[code - 16], colour, 64);
     }
     std::memset(BlankTile, 0, 64);

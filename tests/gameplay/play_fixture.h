@@ -13,14 +13,14 @@
 // Colours of the synthetic images: walls and destructible walls are solid
 // (200 or more), everything else is not.
 constexpr uint8_t WallColour = 200, DestructibleColour = 210, GemColour = 120, TeleporterColour = 130;
-constexpr uint8_t PickupColour = 150;     // + code - 89
-constexpr uint8_t PlayerColour = 60;      // + image number
-constexpr uint8_t ExplosionColour = 90;   // + frame
+constexpr uint8_t PickupColour = 150;        // + code - 89
+constexpr uint8_t PlayerColour = 60;         // + image number
+constexpr uint8_t ExplosionColour = 90;      // + frame
 constexpr uint8_t SmallNumeralColour = 220;  // + numeral
 constexpr uint8_t WeaponIconColour = 240;    // + weapon
 
 class PlayTest : public GameFolderTest {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

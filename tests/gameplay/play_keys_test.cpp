@@ -22,9 +22,8 @@ TEST(PlayKeys, SteeringKeysOfEachPlayer) {
         int16_t direction;
     };
     const Case cases[] = {
-        {'W', 1, 1}, {'D', 1, 2}, {'S', 1, 3}, {'A', 1, 4},     {'P', 2, 1}, {'\'', 2, 2},
-        {';', 2, 3}, {'L', 2, 4}, {129, 3, 1}, {132, 3, 2},     {134, 3, 3}, {131, 3, 4},
-        {'8', 4, 1}, {'6', 4, 2}, {'5', 4, 3}, {'4', 4, 4},
+        {'W', 1, 1}, {'D', 1, 2}, {'S', 1, 3}, {'A', 1, 4}, {'P', 2, 1}, {'\'', 2, 2}, {';', 2, 3}, {'L', 2, 4},
+        {129, 3, 1}, {132, 3, 2}, {134, 3, 3}, {131, 3, 4}, {'8', 4, 1}, {'6', 4, 2},  {'5', 4, 3}, {'4', 4, 4},
     };
     PlayerCount = 4;
     for (const Case& c : cases) {
@@ -65,8 +64,8 @@ TEST(PlayKeys, FireKeys) {
         int16_t playerCount;
         int player;
     };
-    for (Case c : {Case{'Q', 2, 1}, Case{'O', 2, 2}, Case{' ', 2, 0}, Case{' ', 3, 3}, Case{'7', 3, 0},
-                   Case{'7', 4, 4}, Case{'W', 4, 0}}) {
+    for (Case c : {Case{'Q', 2, 1}, Case{'O', 2, 2}, Case{' ', 2, 0}, Case{' ', 3, 3}, Case{'7', 3, 0}, Case{'7', 4, 4},
+                   Case{'W', 4, 0}}) {
         PlayerCount = c.playerCount;
         EXPECT_EQ(FiringPlayer(c.key), c.player) << "key " << c.key << " with " << c.playerCount << " players";
     }

@@ -24,8 +24,8 @@ TEST_F(PromptTest, ConfirmQuitTakesOnlyYesOrNoAndGivesTheScreenBack) {
         bool quits;
     };
     std::memset(ConfirmBannerImage, 99, sizeof ConfirmBannerImage);
-    for (const Case& c : {Case{{'y'}, true}, Case{{'N'}, false}, Case{{'x', 27, '1', 'n'}, false},
-                          Case{{'q', 'Y', 'n'}, true}}) {
+    for (const Case& c :
+         {Case{{'y'}, true}, Case{{'N'}, false}, Case{{'x', 27, '1', 'n'}, false}, Case{{'q', 'Y', 'n'}, true}}) {
         uint8_t* screen = PagePixels(0);
         for (int i = 0; i < 64000; ++i) screen[i] = uint8_t(i % 251);
         std::vector<uint8_t> before(screen, screen + 64000);

@@ -46,7 +46,7 @@ TEST_F(ShotTest, NoShotWhenStunnedDeadEmptyOrEverySlotIsBusy) {
         bool slotsBusy, fires;
     };
     const Case cases[] = {
-        {"ready", 0, 0, 5, false, true},  {"stunned", 1, 0, 5, false, false}, {"dead", 0, 1, 5, false, false},
+        {"ready", 0, 0, 5, false, true},    {"stunned", 1, 0, 5, false, false},       {"dead", 0, 1, 5, false, false},
         {"no ammo", 0, 0, 0, false, false}, {"all slots busy", 0, 0, 5, true, false},
     };
     for (const Case& c : cases) {
@@ -62,8 +62,7 @@ TEST_F(ShotTest, NoShotWhenStunnedDeadEmptyOrEverySlotIsBusy) {
         int active = 0;
         for (int s = 1; s <= MaxShots; ++s) active += ShotTable[s].active;
         EXPECT_EQ(active, c.slotsBusy ? MaxShots : c.fires ? 1 : 0) << c.what;
-        EXPECT_EQ(TakeSamples(), c.fires ? std::vector<std::string>{"3 G3.AFS"} : std::vector<std::string>{})
-            << c.what;
+        EXPECT_EQ(TakeSamples(), c.fires ? std::vector<std::string>{"3 G3.AFS"} : std::vector<std::string>{}) << c.what;
     }
 }
 
@@ -129,8 +128,8 @@ TEST_F(ShotTest, TheBigBlastDamagesEveryoneInRangeAndItsOwnerScoresForEach) {
     LoadMap({});
     Place(1, 16, 16, 2);
     Place(2, 120, 16);
-    Place(3, 120, 60);   // within 60 pixels of the shot's head
-    Place(4, 250, 16);   // out of range
+    Place(3, 120, 60);  // within 60 pixels of the shot's head
+    Place(4, 250, 16);  // out of range
     Players[1].weapon = 6;
     FireShot(1);
     MoveShotsToTheEnd();
@@ -153,11 +152,11 @@ TEST_F(ShotTest, AShotWrapsAroundTheOpenRowAndHitsItsOwner) {
 TEST_F(ShotTest, ABlastSparesTheShieldedAndHitsItsOwner) {
     PlayerCount = 4;
     LoadMap({});
-    Place(1, 100, 96);                        // the owner, inside
-    Place(2, 110, 100);                       // shielded, inside
+    Place(1, 100, 96);   // the owner, inside
+    Place(2, 110, 100);  // shielded, inside
     Players[2].shielded = 1;
-    Place(3, 104, 110);                       // inside, at the line 11 rows down
-    Place(4, 140, 100);                       // outside: 20 pixels from the middle at its left edge
+    Place(3, 104, 110);  // inside, at the line 11 rows down
+    Place(4, 140, 100);  // outside: 20 pixels from the middle at its left edge
     Blast(120, 100, 20, 45, 1);
     EXPECT_EQ(Players[1].energy, 55);
     EXPECT_EQ(Players[2].energy, 100);
@@ -170,25 +169,25 @@ TEST_F(ShotTest, ABlastSparesTheShieldedAndHitsItsOwner) {
     EXPECT_TRUE(Players[3].dead);
     EXPECT_EQ(Players[3].energy, 0);
     EXPECT_EQ(Players[1].energy, 10);
-    EXPECT_EQ(Players[2].score, 2 * 70);      // also for the player who died
+    EXPECT_EQ(Players[2].score, 2 * 70);  // also for the player who died
 }
 
 TEST_F(ShotTest, ABlastOpensWallsAndRedrawsPickupsAndTeleporters) {
-    LoadMap({"", "", "", "", "", "", "", "", "", "", "", "", "##########",
-             "####E#####", "####T#####", "####D#####", "##########"});
+    LoadMap({"", "", "", "", "", "", "", "", "", "", "", "", "##########", "####E#####", "####T#####", "####D#####",
+             "##########"});
     Blast(36, 116, 20, 45, 1);
-    EXPECT_EQ(PlayPixel(44, 116), 0);             // the middle row
-    EXPECT_EQ(PlayPixel(16, 116), 0);             // h = 20 on the middle row: 16..55
+    EXPECT_EQ(PlayPixel(44, 116), 0);  // the middle row
+    EXPECT_EQ(PlayPixel(16, 116), 0);  // h = 20 on the middle row: 16..55
     EXPECT_EQ(PlayPixel(56, 116), WallColour);
-    EXPECT_EQ(PlayPixel(36, 97), 0);              // i = 20: h = 0, pixels 35 and 36
+    EXPECT_EQ(PlayPixel(36, 97), 0);  // i = 20: h = 0, pixels 35 and 36
     EXPECT_EQ(PlayPixel(37, 97), WallColour);
     EXPECT_EQ(PlayPixel(36, 96), WallColour);     // outside the disc
     EXPECT_TRUE(CellShows(5, 14, PickupColour));  // redrawn
     EXPECT_TRUE(CellShows(5, 15, TeleporterColour));
-    EXPECT_TRUE(CellShows(5, 16, 0));             // a destructible wall stays black
+    EXPECT_TRUE(CellShows(5, 16, 0));  // a destructible wall stays black
     EXPECT_EQ(Cell(5, 16), 99);
-    EXPECT_EQ(Cell(3, 14), 17);                   // walls keep their codes
-    EXPECT_FALSE(BoxBlocked(28, 112));            // and are open
+    EXPECT_EQ(Cell(3, 14), 17);         // walls keep their codes
+    EXPECT_FALSE(BoxBlocked(28, 112));  // and are open
 }
 
 TEST_F(ShotTest, DestructibleWallsFallToSomeWeapons) {

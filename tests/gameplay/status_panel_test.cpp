@@ -70,8 +70,10 @@ TEST_F(StatusPanelTest, ColumnsOfAbsentPlayersLookEmpty) {
             int plateLeft = 1 + 72 * (k - 1), plates = 0;
             for (int y = 181; y <= 197; ++y)
                 for (int x = plateLeft; x <= plateLeft + 69; ++x) plates += ScreenPixel(x, y) == Plate;
-            if (k <= players) EXPECT_GT(plates, 0) << "player " << k;
-            else EXPECT_EQ(plates, 0) << "player " << k;
+            if (k <= players)
+                EXPECT_GT(plates, 0) << "player " << k;
+            else
+                EXPECT_EQ(plates, 0) << "player " << k;
         }
     }
 }

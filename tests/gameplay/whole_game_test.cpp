@@ -8,7 +8,7 @@
 namespace {
 
 class WholeGameTest : public GameFolderTest {
-protected:
+  protected:
     void SetUp() override {
         GameFolderTest::SetUp();
         WriteConfig(folder);
@@ -43,7 +43,8 @@ std::vector<std::string> LevelEndSamples(const GameRun& run) {
 TEST_F(WholeGameTest, FromTheMenuToTheNameEntryAndTheHighScoreFile) {
     // Player 1 starts facing the only gem; player 2 further down.
     WriteEpisode(Path("level1.dat"), {LevelMap{{"", "", "", "", "....b.G", "", "", "", "", "..........h"}, 60}});
-    GameRun run = RunGame(folder, IntoEpisode('1') + "key d\nwait 15\nkey Space\nwait 2\ntype ace\nkey Enter\nwait 5\nkey x\n");
+    GameRun run =
+        RunGame(folder, IntoEpisode('1') + "key d\nwait 15\nkey Space\nwait 2\ntype ace\nkey Enter\nwait 5\nkey x\n");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(FindTrace(run, "LevelStart", "episode=1 level=1 loaded=1"), "");
     EXPECT_NE(FindTrace(run, "PlaySample", "voice=1 file=M7.AFS"), "");
@@ -85,7 +86,8 @@ TEST_F(WholeGameTest, TheTimeRunsOutWithWarningTicks) {
 
 TEST_F(WholeGameTest, AShortEpisodeOfLevelsWithoutGemsEndsWithTheCompletePicture) {
     WriteEpisode(Path("level4.dat"), {LevelMap{{"#"}, 60}, LevelMap{{"##"}, 60}, LevelMap{{"###"}, 60}});
-    std::string script = IntoEpisode('4') + "wait 7\nscreenshot " + Path("complete.png") + "\nwait 10\nkey Space\nwait 3\nkey x\n";
+    std::string script =
+        IntoEpisode('4') + "wait 7\nscreenshot " + Path("complete.png") + "\nwait 10\nkey Space\nwait 3\nkey x\n";
     RunOptions options;
     options.clock = "08:15:00.00";
     GameRun run = RunGame(folder, script, options);
@@ -93,8 +95,9 @@ TEST_F(WholeGameTest, AShortEpisodeOfLevelsWithoutGemsEndsWithTheCompletePicture
     std::vector<std::string> levels = TraceLines(run, "LevelStart");
     ASSERT_EQ(levels.size(), 4u);
     for (int level = 1; level <= 4; ++level)
-        EXPECT_NE(levels[level - 1].find("episode=4 level=" + std::to_string(level) + " loaded=" + (level < 4 ? "1" : "0")),
-                  std::string::npos);
+        EXPECT_NE(
+            levels[level - 1].find("episode=4 level=" + std::to_string(level) + " loaded=" + (level < 4 ? "1" : "0")),
+            std::string::npos);
     std::vector<std::string> levelEnds = LevelEndSamples(run);
     ASSERT_EQ(levelEnds.size(), 3u);
     // Without a gem place a level is complete at the end of its first frame.
@@ -110,9 +113,9 @@ TEST_F(WholeGameTest, AShortEpisodeOfLevelsWithoutGemsEndsWithTheCompletePicture
 
 TEST_F(WholeGameTest, EscAnsweredNoGoesOnAndYesEndsTheGame) {
     WriteEpisode(Path("level1.dat"), {WalledLevel(100)});
-    std::string script = IntoEpisode('1') + "wait 1\nscreenshot " + Path("before.png") + "\nkey Esc\nwait 0.5\nscreenshot " +
-                         Path("asking.png") + "\nkey n\nwait 0.5\nscreenshot " + Path("after.png") +
-                         "\nwait 2\nkey Esc\nwait 0.5\nkey y\nwait 12\nkey Space\nwait 3\nkey x\n";
+    std::string script = IntoEpisode('1') + "wait 1\nscreenshot " + Path("before.png") +
+                         "\nkey Esc\nwait 0.5\nscreenshot " + Path("asking.png") + "\nkey n\nwait 0.5\nscreenshot " +
+                         Path("after.png") + "\nwait 2\nkey Esc\nwait 0.5\nkey y\nwait 12\nkey Space\nwait 3\nkey x\n";
     GameRun run = RunGame(folder, script);
     EXPECT_EQ(run.exitCode, 0);
     std::vector<uint8_t> before = ReadScreenshot(Path("before.png")), asking = ReadScreenshot(Path("asking.png")),
@@ -131,7 +134,8 @@ TEST_F(WholeGameTest, EscAnsweredNoGoesOnAndYesEndsTheGame) {
 }
 
 TEST_F(WholeGameTest, F1SkipsALevelOnlyInCheatMode) {
-    const std::string cheat = "key Ctrl+G\nkey Ctrl+U\nkey Ctrl+N\nkey Ctrl+F\nkey Ctrl+O\nkey Ctrl+X\nkey Ctrl+Y\nwait 1\n";
+    const std::string cheat =
+        "key Ctrl+G\nkey Ctrl+U\nkey Ctrl+N\nkey Ctrl+F\nkey Ctrl+O\nkey Ctrl+X\nkey Ctrl+Y\nwait 1\n";
     struct Case {
         bool cheat;
         std::vector<std::string> levels;
@@ -145,7 +149,8 @@ TEST_F(WholeGameTest, F1SkipsALevelOnlyInCheatMode) {
         EXPECT_EQ(FindTrace(run, "CheatMode", "on=1") != "", c.cheat);
         std::vector<std::string> levels = TraceLines(run, "LevelStart");
         ASSERT_EQ(levels.size(), c.levels.size()) << "cheat " << c.cheat;
-        for (size_t i = 0; i < levels.size(); ++i) EXPECT_NE(levels[i].find(c.levels[i]), std::string::npos) << levels[i];
+        for (size_t i = 0; i < levels.size(); ++i)
+            EXPECT_NE(levels[i].find(c.levels[i]), std::string::npos) << levels[i];
         // Skipped levels end without the level-end sample; without the cheat the time runs out.
         EXPECT_TRUE(LevelEndSamples(run).empty());
         EXPECT_EQ(FindTrace(run, "DrawText", "TIMES UP") != "", !c.cheat);
@@ -168,9 +173,9 @@ TEST_F(WholeGameTest, PadsAloneGoFromTheMenuThroughAGameAndBack) {
     WriteEpisode(Path("level1.dat"), {LevelMap{{"", "", "", "", "....b.G", "", "", "", "", "..........h"}, 60}});
     std::string script = "pad 1 connect Pad\npad 2 connect Pad\nwait 2\n" + Tap(1, "leftshoulder") + "wait 6\n" +
                          Tap(2, "back") + Tap(2, "back") + Tap(2, "back") + "wait 1\n" + Tap(1, "start") + "wait 1\n" +
-                         Tap(1, "dpup") + "wait 2\n" + Tap(1, "a") + Tap(2, "a") + "wait 0.5\n" +
-                         Tap(1, "dpright") + "wait 15\n" + Tap(1, "b") + "wait 2\n" + Tap(1, "a") + Tap(1, "b") +
-                         "wait 5\nscreenshot " + Path("menu.png") + "\nkey x\n";
+                         Tap(1, "dpup") + "wait 2\n" + Tap(1, "a") + Tap(2, "a") + "wait 0.5\n" + Tap(1, "dpright") +
+                         "wait 15\n" + Tap(1, "b") + "wait 2\n" + Tap(1, "a") + Tap(1, "b") + "wait 5\nscreenshot " +
+                         Path("menu.png") + "\nkey x\n";
     GameRun run = RunGame(folder, script);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(FindTrace(run, "LevelStart", "episode=1 level=1 loaded=1"), "");
@@ -185,7 +190,8 @@ TEST_F(WholeGameTest, PadsAloneGoFromTheMenuThroughAGameAndBack) {
 TEST_F(WholeGameTest, PadAnswersTheQuitQuestion) {
     WriteEpisode(Path("level1.dat"), {WalledLevel(100)});
     std::string script = "pad 1 connect Pad\n" + IntoEpisode('1') + Tap(1, "start") + "wait 0.5\n" + Tap(1, "x") +
-                         "wait 2\n" + Tap(1, "start") + "wait 0.5\n" + Tap(1, "y") + "wait 12\nkey Space\nwait 3\nkey x\n";
+                         "wait 2\n" + Tap(1, "start") + "wait 0.5\n" + Tap(1, "y") +
+                         "wait 12\nkey Space\nwait 3\nkey x\n";
     GameRun run = RunGame(folder, script);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(FindTrace(run, "DrawText", "TIMES UP"), "");
@@ -196,10 +202,12 @@ TEST_F(WholeGameTest, PadAnswersTheQuitQuestion) {
 }
 
 TEST_F(WholeGameTest, KeysOfPlayComeFromTheSettingsFile) {
-    WriteText(Path("keldoran.ini"), "[player 1]\nfire = Tab\nright = Right\n[player 3]\nright = d\n[display]\nscale = 20\n");
+    WriteText(Path("keldoran.ini"),
+              "[player 1]\nfire = Tab\nright = Right\n[player 3]\nright = d\n[display]\nscale = 20\n");
     WriteEpisode(Path("level1.dat"), {LevelMap{{"", "", "", "", "....b.G", "", "", "", "", "..........h"}, 60}});
-    std::string script = "wait 2\nkey Esc\nwait 6\nkey s\nwait 1\nkey 1\nwait 2\nkey q\nkey Tab\nkey o\nwait 0.5\n"
-                         "key Right\nwait 15\nkey Space\nwait 2\ntype ace\nkey Enter\nwait 5\nkey x\n";
+    std::string script =
+        "wait 2\nkey Esc\nwait 6\nkey s\nwait 1\nkey 1\nwait 2\nkey q\nkey Tab\nkey o\nwait 0.5\n"
+        "key Right\nwait 15\nkey Space\nwait 2\ntype ace\nkey Enter\nwait 5\nkey x\n";
     GameRun run = RunGame(folder, script);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.output.find("keldoran.ini line 7: scale wants a number from 0 to 8, not '20'; the default is used"),

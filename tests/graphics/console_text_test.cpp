@@ -18,7 +18,7 @@ constexpr uint8_t Background = 7;
 constexpr uint8_t Ink = 15;
 
 class ConsoleTextTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         HeadlessReset();
         std::memset(DisplayPixels(), Background, PageBytes);
@@ -28,8 +28,7 @@ protected:
     static Cell CellAt(int row, int column) {
         Cell cell;
         for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                cell.push_back(DisplayPixels()[(row * 8 + y) * ScreenWidth + column * 8 + x]);
+            for (int x = 0; x < 8; ++x) cell.push_back(DisplayPixels()[(row * 8 + y) * ScreenWidth + column * 8 + x]);
         return cell;
     }
 
@@ -89,16 +88,15 @@ TEST_P(ConsoleTextPlaceTest, DrawsOnlyItsOwnCells) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Places, ConsoleTextPlaceTest,
-    ::testing::Values(PlaceCase{"cheat_message", 1, 1, "CHEAT MODE!!! Mmmmm.", 0, 0, 19},
-                      PlaceCase{"bottom_right", 25, 40, "Z", 24, 39, 39},
-                      PlaceCase{"cut_at_right_edge", 2, 39, "ABCD", 1, 38, 39},
-                      PlaceCase{"row_zero", 0, 1, "A", 0, -1, -1},
-                      PlaceCase{"row_below_screen", 26, 1, "A", 0, -1, -1},
-                      PlaceCase{"column_zero", 1, 0, "A", 0, -1, -1},
-                      PlaceCase{"column_past_edge", 1, 41, "A", 0, -1, -1},
-                      PlaceCase{"empty_text", 5, 5, "", 0, -1, -1}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Places, ConsoleTextPlaceTest,
+                         ::testing::Values(PlaceCase{"cheat_message", 1, 1, "CHEAT MODE!!! Mmmmm.", 0, 0, 19},
+                                           PlaceCase{"bottom_right", 25, 40, "Z", 24, 39, 39},
+                                           PlaceCase{"cut_at_right_edge", 2, 39, "ABCD", 1, 38, 39},
+                                           PlaceCase{"row_zero", 0, 1, "A", 0, -1, -1},
+                                           PlaceCase{"row_below_screen", 26, 1, "A", 0, -1, -1},
+                                           PlaceCase{"column_zero", 1, 0, "A", 0, -1, -1},
+                                           PlaceCase{"column_past_edge", 1, 41, "A", 0, -1, -1},
+                                           PlaceCase{"empty_text", 5, 5, "", 0, -1, -1}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -36,8 +36,7 @@ struct Block {
     int sourceX, sourceY, destinationX, destinationY, w, h;
 };
 
-void CopyBlock(const Buffer& source, int sourceWidth, Buffer& destination, int destinationWidth,
-               const Block& block) {
+void CopyBlock(const Buffer& source, int sourceWidth, Buffer& destination, int destinationWidth, const Block& block) {
     for (int y = 0; y < block.h; ++y)
         for (int x = 0; x < block.w; ++x)
             destination[size_t(block.destinationY + y) * destinationWidth + block.destinationX + x] =
@@ -49,15 +48,15 @@ void ExpectSameBuffer(const Buffer& expected, const Buffer& actual, int width) {
     ASSERT_EQ(expected.size(), actual.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         if (expected[i] != actual[i]) {
-            ADD_FAILURE() << "first difference at (" << i % width << ", " << i / width
-                          << "): expected " << int(expected[i]) << ", got " << int(actual[i]);
+            ADD_FAILURE() << "first difference at (" << i % width << ", " << i / width << "): expected "
+                          << int(expected[i]) << ", got " << int(actual[i]);
             return;
         }
     }
 }
 
 class PagesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         HeadlessReset();
         ASSERT_TRUE(InitGraphics(2));
@@ -93,8 +92,8 @@ TEST_P(InitGraphicsTest, AllocatesUpToFourPages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, InitGraphicsTest,
-                         ::testing::Values(InitCase{7, 4}, InitCase{4, 4}, InitCase{2, 2},
-                                           InitCase{1, 1}, InitCase{0, 0}, InitCase{-1, 0}));
+                         ::testing::Values(InitCase{7, 4}, InitCase{4, 4}, InitCase{2, 2}, InitCase{1, 1},
+                                           InitCase{0, 0}, InitCase{-1, 0}));
 
 TEST_F(PagesTest, InitGraphicsAgainReplacesThePages) {
     ASSERT_TRUE(InitGraphics(1));
@@ -135,12 +134,11 @@ TEST_P(PixelBoundsTest, PutAndGetPixelKeepToThePage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Corners, PixelBoundsTest,
-    ::testing::Values(PixelCase{0, 0, true}, PixelCase{319, 199, true}, PixelCase{319, 0, true},
-                      PixelCase{0, 199, true}, PixelCase{320, 0, false}, PixelCase{0, 200, false},
-                      PixelCase{uint16_t(-1), 5, false}, PixelCase{5, uint16_t(-1), false},
-                      PixelCase{65535, 65535, false}));
+INSTANTIATE_TEST_SUITE_P(Corners, PixelBoundsTest,
+                         ::testing::Values(PixelCase{0, 0, true}, PixelCase{319, 199, true}, PixelCase{319, 0, true},
+                                           PixelCase{0, 199, true}, PixelCase{320, 0, false}, PixelCase{0, 200, false},
+                                           PixelCase{uint16_t(-1), 5, false}, PixelCase{5, uint16_t(-1), false},
+                                           PixelCase{65535, 65535, false}));
 
 TEST_F(PagesTest, ActivePageOutsideTheCountDrawsNothing) {
     for (int16_t page : {3, 4, -1, 300}) {
@@ -185,13 +183,12 @@ TEST_P(HLineTest, OrdersThenClampsEachEnd) {
     ExpectSameBuffer(expected, PageCopy(2), ScreenWidth);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, HLineTest,
-    ::testing::Values(LineCase{5, 10, 7, 5, 10, 7}, LineCase{10, 5, 7, 5, 10, 7},
-                      LineCase{-20, -5, 7, 0, 0, 7}, LineCase{400, 500, 7, 319, 319, 7},
-                      LineCase{-5, 400, 3, 0, 319, 3}, LineCase{0, 319, 199, 0, 319, 199},
-                      LineCase{0, 319, 200, -1, -1, 0}, LineCase{0, 319, -1, -1, -1, 0},
-                      LineCase{17, 17, 0, 17, 17, 0}, LineCase{32767, -32768, 9, 0, 319, 9}));
+INSTANTIATE_TEST_SUITE_P(Ends, HLineTest,
+                         ::testing::Values(LineCase{5, 10, 7, 5, 10, 7}, LineCase{10, 5, 7, 5, 10, 7},
+                                           LineCase{-20, -5, 7, 0, 0, 7}, LineCase{400, 500, 7, 319, 319, 7},
+                                           LineCase{-5, 400, 3, 0, 319, 3}, LineCase{0, 319, 199, 0, 319, 199},
+                                           LineCase{0, 319, 200, -1, -1, 0}, LineCase{0, 319, -1, -1, -1, 0},
+                                           LineCase{17, 17, 0, 17, 17, 0}, LineCase{32767, -32768, 9, 0, 319, 9}));
 
 class VLineTest : public PagesTest, public ::testing::WithParamInterface<LineCase> {};
 
@@ -204,13 +201,12 @@ TEST_P(VLineTest, DrawsTheOnScreenPixels) {
     ExpectSameBuffer(expected, PageCopy(1), ScreenWidth);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, VLineTest,
-    ::testing::Values(LineCase{3, 195, 210, 195, 199, 3}, LineCase{3, 210, 195, 195, 199, 3},
-                      LineCase{3, 10, 5, 5, 10, 3}, LineCase{319, -4, 2, 0, 2, 319},
-                      LineCase{-1, 0, 10, -1, -1, 0}, LineCase{320, 0, 10, -1, -1, 0},
-                      LineCase{5, -10, -1, -1, -1, 0}, LineCase{5, 200, 300, -1, -1, 0},
-                      LineCase{0, -32768, 32767, 0, 199, 0}));
+INSTANTIATE_TEST_SUITE_P(Ends, VLineTest,
+                         ::testing::Values(LineCase{3, 195, 210, 195, 199, 3}, LineCase{3, 210, 195, 195, 199, 3},
+                                           LineCase{3, 10, 5, 5, 10, 3}, LineCase{319, -4, 2, 0, 2, 319},
+                                           LineCase{-1, 0, 10, -1, -1, 0}, LineCase{320, 0, 10, -1, -1, 0},
+                                           LineCase{5, -10, -1, -1, -1, 0}, LineCase{5, 200, 300, -1, -1, 0},
+                                           LineCase{0, -32768, 32767, 0, 199, 0}));
 
 struct ImageCase {
     const char* name;
@@ -230,21 +226,20 @@ TEST_P(PutImageTest, SkipsRowsOffThePage) {
     ExpectSameBuffer(expected, PageCopy(1), ScreenWidth);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Placements, PutImageTest,
-    ::testing::Values(ImageCase{"inside", 20, 30, 8, 5, {0, 0, 20, 30, 8, 5}},
-                      ImageCase{"past_bottom", 0, 190, 8, 21, {0, 0, 0, 190, 8, 10}},
-                      ImageCase{"above_top", 4, -3, 8, 8, {0, 3, 4, 0, 8, 5}},
-                      ImageCase{"wholly_below", 0, 200, 8, 8, {0, 0, 0, 0, 0, 0}},
-                      ImageCase{"no_rows", 0, 0, 8, 0, {0, 0, 0, 0, 0, 0}},
-                      ImageCase{"negative_rows", 0, 0, 8, -2, {0, 0, 0, 0, 0, 0}},
-                      ImageCase{"whole_page", 0, 0, 320, 200, {0, 0, 0, 0, 320, 200}},
-                      // Columns off the page are cut off rather than written elsewhere.
-                      ImageCase{"past_right", 316, 10, 8, 3, {0, 0, 316, 10, 4, 3}},
-                      ImageCase{"left_of_page", -2, 10, 4, 3, {2, 0, 0, 10, 2, 3}},
-                      ImageCase{"wholly_right", 320, 10, 4, 3, {0, 0, 0, 0, 0, 0}},
-                      ImageCase{"no_columns", 10, 10, 0, 3, {0, 0, 0, 0, 0, 0}}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Placements, PutImageTest,
+                         ::testing::Values(ImageCase{"inside", 20, 30, 8, 5, {0, 0, 20, 30, 8, 5}},
+                                           ImageCase{"past_bottom", 0, 190, 8, 21, {0, 0, 0, 190, 8, 10}},
+                                           ImageCase{"above_top", 4, -3, 8, 8, {0, 3, 4, 0, 8, 5}},
+                                           ImageCase{"wholly_below", 0, 200, 8, 8, {0, 0, 0, 0, 0, 0}},
+                                           ImageCase{"no_rows", 0, 0, 8, 0, {0, 0, 0, 0, 0, 0}},
+                                           ImageCase{"negative_rows", 0, 0, 8, -2, {0, 0, 0, 0, 0, 0}},
+                                           ImageCase{"whole_page", 0, 0, 320, 200, {0, 0, 0, 0, 320, 200}},
+                                           // Columns off the page are cut off rather than written elsewhere.
+                                           ImageCase{"past_right", 316, 10, 8, 3, {0, 0, 316, 10, 4, 3}},
+                                           ImageCase{"left_of_page", -2, 10, 4, 3, {2, 0, 0, 10, 2, 3}},
+                                           ImageCase{"wholly_right", 320, 10, 4, 3, {0, 0, 0, 0, 0, 0}},
+                                           ImageCase{"no_columns", 10, 10, 0, 3, {0, 0, 0, 0, 0, 0}}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PagesTest, PutImageCopiesColourZeroToo) {
     ActivePage = 0;
@@ -280,17 +275,16 @@ TEST_P(GetImageTest, LeavesRowsOffThePageAsTheyWere) {
     ExpectSameBuffer(expected, image, w);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rectangles, GetImageTest,
-    ::testing::Values(CaptureCase{"inside", 10, 20, 17, 24, {10, 20, 0, 0, 8, 5}},
-                      CaptureCase{"past_bottom", 10, 198, 12, 201, {10, 198, 0, 0, 3, 2}},
-                      CaptureCase{"above_top", 10, -2, 12, 1, {10, 0, 0, 2, 3, 2}},
-                      CaptureCase{"one_pixel", 319, 199, 319, 199, {319, 199, 0, 0, 1, 1}},
-                      CaptureCase{"upside_down", 10, 5, 12, 4, {0, 0, 0, 0, 0, 0}},
-                      CaptureCase{"whole_page", 0, 0, 319, 199, {0, 0, 0, 0, 320, 200}},
-                      CaptureCase{"past_right", 318, 5, 321, 6, {318, 5, 0, 0, 2, 2}},
-                      CaptureCase{"left_of_page", -2, 5, 1, 6, {0, 5, 2, 0, 2, 2}}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rectangles, GetImageTest,
+                         ::testing::Values(CaptureCase{"inside", 10, 20, 17, 24, {10, 20, 0, 0, 8, 5}},
+                                           CaptureCase{"past_bottom", 10, 198, 12, 201, {10, 198, 0, 0, 3, 2}},
+                                           CaptureCase{"above_top", 10, -2, 12, 1, {10, 0, 0, 2, 3, 2}},
+                                           CaptureCase{"one_pixel", 319, 199, 319, 199, {319, 199, 0, 0, 1, 1}},
+                                           CaptureCase{"upside_down", 10, 5, 12, 4, {0, 0, 0, 0, 0, 0}},
+                                           CaptureCase{"whole_page", 0, 0, 319, 199, {0, 0, 0, 0, 320, 200}},
+                                           CaptureCase{"past_right", 318, 5, 321, 6, {318, 5, 0, 0, 2, 2}},
+                                           CaptureCase{"left_of_page", -2, 5, 1, 6, {0, 5, 2, 0, 2, 2}}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct PageCopyCase {
     int16_t source, destination;
@@ -307,13 +301,12 @@ TEST_P(CopyPageTest, CopiesOnlyBetweenExistingDifferentPages) {
         EXPECT_EQ(PageCopy(page), Buffer(PageBytes, uint8_t(c.fill[page]))) << "page " << page;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, CopyPageTest,
-    ::testing::Values(PageCopyCase{1, 1, {10, 11, 12}}, PageCopyCase{0, 0, {10, 11, 12}},
-                      PageCopyCase{3, 1, {10, 11, 12}}, PageCopyCase{1, 3, {10, 11, 12}},
-                      PageCopyCase{-1, 0, {10, 11, 12}}, PageCopyCase{0, -1, {10, 11, 12}},
-                      PageCopyCase{0, 2, {10, 11, 10}}, PageCopyCase{2, 0, {12, 11, 12}},
-                      PageCopyCase{1, 2, {10, 11, 11}}, PageCopyCase{2, 1, {10, 12, 12}}));
+INSTANTIATE_TEST_SUITE_P(Pairs, CopyPageTest,
+                         ::testing::Values(PageCopyCase{1, 1, {10, 11, 12}}, PageCopyCase{0, 0, {10, 11, 12}},
+                                           PageCopyCase{3, 1, {10, 11, 12}}, PageCopyCase{1, 3, {10, 11, 12}},
+                                           PageCopyCase{-1, 0, {10, 11, 12}}, PageCopyCase{0, -1, {10, 11, 12}},
+                                           PageCopyCase{0, 2, {10, 11, 10}}, PageCopyCase{2, 0, {12, 11, 12}},
+                                           PageCopyCase{1, 2, {10, 11, 11}}, PageCopyCase{2, 1, {10, 12, 12}}));
 
 TEST_F(PagesTest, ShowPageCopiesOnlyAnOffScreenPageToTheScreen) {
     for (int16_t page : {0, 1, 2}) std::memset(PagePixels(page), 10 + page, PageBytes);
@@ -341,31 +334,29 @@ TEST_P(CopyRectTest, CopiesTheRowsThatLieOnBothPages) {
     CopyRect(c.source, c.x1, c.y1, c.x2, c.y2, c.destination, c.dx, c.dy);
     Buffer expected(PageBytes, 0);
     CopyBlock(pattern, ScreenWidth, expected, ScreenWidth, c.copied);
-    ExpectSameBuffer(expected, PageCopy(c.destination >= 0 && c.destination <= 2 ? c.destination : 0),
-                     ScreenWidth);
+    ExpectSameBuffer(expected, PageCopy(c.destination >= 0 && c.destination <= 2 ? c.destination : 0), ScreenWidth);
     ExpectSameBuffer(pattern, PageCopy(1), ScreenWidth);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rectangles, CopyRectTest,
-    ::testing::Values(
-        RectCase{"play_area", 1, 0, 0, 319, 178, 0, 0, 0, {0, 0, 0, 0, 320, 179}},
-        RectCase{"upwards", 1, 0, 150, 319, 199, 0, 0, 100, {0, 150, 0, 100, 320, 50}},
-        RectCase{"past_bottom", 1, 0, 150, 319, 199, 0, 0, 180, {0, 150, 0, 180, 320, 20}},
-        RectCase{"above_top", 1, 5, 0, 9, 9, 0, 20, -4, {5, 4, 20, 0, 5, 6}},
-        RectCase{"source_past_bottom", 1, 5, 195, 9, 204, 2, 30, 40, {5, 195, 30, 40, 5, 5}},
-        RectCase{"to_offscreen", 1, 8, 8, 15, 15, 2, 100, 100, {8, 8, 100, 100, 8, 8}},
-        RectCase{"x1_negative", 1, -1, 0, 10, 10, 0, 0, 0, {0, 0, 0, 0, 0, 0}},
-        RectCase{"dx_negative", 1, 0, 0, 10, 10, 0, -1, 0, {0, 0, 0, 0, 0, 0}},
-        RectCase{"upside_down", 1, 0, 10, 10, 9, 0, 0, 0, {0, 0, 0, 0, 0, 0}},
-        RectCase{"right_to_left", 1, 10, 0, 9, 10, 0, 0, 0, {0, 0, 0, 0, 0, 0}},
-        RectCase{"source_missing", 3, 0, 0, 10, 10, 0, 0, 0, {0, 0, 0, 0, 0, 0}},
-        RectCase{"destination_missing", 1, 0, 0, 10, 10, 3, 0, 0, {0, 0, 0, 0, 0, 0}},
-        RectCase{"destination_negative", 1, 0, 0, 10, 10, -1, 0, 0, {0, 0, 0, 0, 0, 0}},
-        // Columns past the right edge of either page are cut off.
-        RectCase{"source_past_right", 1, 300, 0, 330, 1, 0, 0, 0, {300, 0, 0, 0, 20, 2}},
-        RectCase{"destination_past_right", 1, 0, 0, 19, 1, 0, 310, 0, {0, 0, 310, 0, 10, 2}},
-        RectCase{"wholly_right", 1, 320, 0, 330, 1, 0, 0, 0, {0, 0, 0, 0, 0, 0}}),
+    ::testing::Values(RectCase{"play_area", 1, 0, 0, 319, 178, 0, 0, 0, {0, 0, 0, 0, 320, 179}},
+                      RectCase{"upwards", 1, 0, 150, 319, 199, 0, 0, 100, {0, 150, 0, 100, 320, 50}},
+                      RectCase{"past_bottom", 1, 0, 150, 319, 199, 0, 0, 180, {0, 150, 0, 180, 320, 20}},
+                      RectCase{"above_top", 1, 5, 0, 9, 9, 0, 20, -4, {5, 4, 20, 0, 5, 6}},
+                      RectCase{"source_past_bottom", 1, 5, 195, 9, 204, 2, 30, 40, {5, 195, 30, 40, 5, 5}},
+                      RectCase{"to_offscreen", 1, 8, 8, 15, 15, 2, 100, 100, {8, 8, 100, 100, 8, 8}},
+                      RectCase{"x1_negative", 1, -1, 0, 10, 10, 0, 0, 0, {0, 0, 0, 0, 0, 0}},
+                      RectCase{"dx_negative", 1, 0, 0, 10, 10, 0, -1, 0, {0, 0, 0, 0, 0, 0}},
+                      RectCase{"upside_down", 1, 0, 10, 10, 9, 0, 0, 0, {0, 0, 0, 0, 0, 0}},
+                      RectCase{"right_to_left", 1, 10, 0, 9, 10, 0, 0, 0, {0, 0, 0, 0, 0, 0}},
+                      RectCase{"source_missing", 3, 0, 0, 10, 10, 0, 0, 0, {0, 0, 0, 0, 0, 0}},
+                      RectCase{"destination_missing", 1, 0, 0, 10, 10, 3, 0, 0, {0, 0, 0, 0, 0, 0}},
+                      RectCase{"destination_negative", 1, 0, 0, 10, 10, -1, 0, 0, {0, 0, 0, 0, 0, 0}},
+                      // Columns past the right edge of either page are cut off.
+                      RectCase{"source_past_right", 1, 300, 0, 330, 1, 0, 0, 0, {300, 0, 0, 0, 20, 2}},
+                      RectCase{"destination_past_right", 1, 0, 0, 19, 1, 0, 310, 0, {0, 0, 310, 0, 10, 2}},
+                      RectCase{"wholly_right", 1, 320, 0, 330, 1, 0, 0, 0, {0, 0, 0, 0, 0, 0}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PagesTest, CopyRectWithinOnePageCopiesTheSourceAsItWas) {
@@ -386,8 +377,7 @@ TEST_F(PagesTest, SetPaletteEntryWritesTheDacOnly) {
     SetPaletteEntry(255, 63, 0, 40);
     EXPECT_EQ(Buffer(PaletteBuffer, PaletteBuffer + 768), palette);
     const uint8_t* dac = DisplayDac();
-    EXPECT_EQ((Buffer{dac[15], dac[16], dac[17], dac[765], dac[766], dac[767]}),
-              (Buffer{1, 2, 3, 63, 0, 40}));
+    EXPECT_EQ((Buffer{dac[15], dac[16], dac[17], dac[765], dac[766], dac[767]}), (Buffer{1, 2, 3, 63, 0, 40}));
     ApplyPalette();
     EXPECT_EQ(Buffer(DisplayDac(), DisplayDac() + 768), palette);
 }

@@ -23,7 +23,7 @@ constexpr size_t PaletteBytes = 768;
 
 // Every test runs in a fresh empty directory with two off-screen pages.
 class PictureFilesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         HeadlessReset();
         ASSERT_TRUE(InitGraphics(2));
@@ -47,8 +47,7 @@ protected:
     static Buffer WriteFile(const std::string& name, size_t size) {
         Buffer bytes(size);
         for (size_t i = 0; i < size; ++i) bytes[i] = uint8_t(i * 7 + 3);
-        std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    std::streamsize(size));
+        std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(size));
         return bytes;
     }
 
@@ -88,17 +87,14 @@ TEST_P(LoadPictureTest, LoadsWhatTheFileHasOntoTheActivePage) {
     EXPECT_EQ(Dac(), Buffer(PaletteBytes, 0x22));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, LoadPictureTest,
-    ::testing::Values(FileCase{"exact_to_screen", "MENU.AFP", 64000, 0},
-                      FileCase{"exact_to_page2", "MENU.AFP", 64000, 2},
-                      FileCase{"short", "MENU.AFP", 1000, 1},
-                      FileCase{"empty", "MENU.AFP", 0, 1},
-                      FileCase{"long", "MENU.AFP", 70000, 1},
-                      FileCase{"missing", nullptr, 0, 1},
-                      FileCase{"other_case", "menu.afp", 64000, 2},
-                      FileCase{"page_not_there", "MENU.AFP", 64000, 3}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, LoadPictureTest,
+                         ::testing::Values(FileCase{"exact_to_screen", "MENU.AFP", 64000, 0},
+                                           FileCase{"exact_to_page2", "MENU.AFP", 64000, 2},
+                                           FileCase{"short", "MENU.AFP", 1000, 1}, FileCase{"empty", "MENU.AFP", 0, 1},
+                                           FileCase{"long", "MENU.AFP", 70000, 1}, FileCase{"missing", nullptr, 0, 1},
+                                           FileCase{"other_case", "menu.afp", 64000, 2},
+                                           FileCase{"page_not_there", "MENU.AFP", 64000, 3}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 class LoadPaletteTest : public PictureFilesTest, public ::testing::WithParamInterface<FileCase> {};
 
@@ -116,10 +112,8 @@ TEST_P(LoadPaletteTest, LoadsWhatTheFileHasAndAppliesTheWholeBuffer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LoadPaletteTest,
-                         ::testing::Values(FileCase{"exact", "MENU.PAL", 768, 0},
-                                           FileCase{"short", "MENU.PAL", 300, 0},
-                                           FileCase{"empty", "MENU.PAL", 0, 0},
-                                           FileCase{"long", "MENU.PAL", 1000, 0},
+                         ::testing::Values(FileCase{"exact", "MENU.PAL", 768, 0}, FileCase{"short", "MENU.PAL", 300, 0},
+                                           FileCase{"empty", "MENU.PAL", 0, 0}, FileCase{"long", "MENU.PAL", 1000, 0},
                                            FileCase{"other_case", "Menu.Pal", 768, 0},
                                            FileCase{"missing", nullptr, 0, 0}),
                          [](const auto& test) { return std::string(test.param.name); });
@@ -154,7 +148,7 @@ Buffer ClampedTo(const Buffer& palette, int level) {
 }
 
 class FadeTest : public PictureFilesTest {
-protected:
+  protected:
     void SetUp() override {
         PictureFilesTest::SetUp();
         SeenStates.clear();
@@ -173,8 +167,7 @@ protected:
             SCOPED_TRACE("level " + std::to_string(level));
             EXPECT_EQ(SeenStates[k].dac, ClampedTo(palette, level));
             if (k > 0) {
-                EXPECT_NEAR(double(SeenStates[k].microseconds - SeenStates[k - 1].microseconds),
-                            10000.0, 1000.0);
+                EXPECT_NEAR(double(SeenStates[k].microseconds - SeenStates[k - 1].microseconds), 10000.0, 1000.0);
             }
         }
     }
@@ -191,16 +184,13 @@ TEST_F(FadeTest, FadeOutClampsDownToBlackAndKeepsPaletteBuffer) {
     EXPECT_EQ(Palette(), palette);
     EXPECT_GE(HeadlessNowMicroseconds() - start, 640000u);
     // Spot checks of the clamping: (63, 20, 50) at levels 40 and 10.
-    EXPECT_EQ(Buffer(SeenStates[23].dac.begin() + 3, SeenStates[23].dac.begin() + 6),
-              (Buffer{40, 20, 40}));
-    EXPECT_EQ(Buffer(SeenStates[53].dac.begin() + 3, SeenStates[53].dac.begin() + 6),
-              (Buffer{10, 10, 10}));
+    EXPECT_EQ(Buffer(SeenStates[23].dac.begin() + 3, SeenStates[23].dac.begin() + 6), (Buffer{40, 20, 40}));
+    EXPECT_EQ(Buffer(SeenStates[53].dac.begin() + 3, SeenStates[53].dac.begin() + 6), (Buffer{10, 10, 10}));
 }
 
 TEST_F(FadeTest, FadeInPaletteStartsBlackAndEndsAtTheFilePalette) {
     Buffer palette = FadePalette();
-    std::ofstream("LOGO.PAL", std::ios::binary)
-        .write(reinterpret_cast<const char*>(palette.data()), PaletteBytes);
+    std::ofstream("LOGO.PAL", std::ios::binary).write(reinterpret_cast<const char*>(palette.data()), PaletteBytes);
     FadeInPalette("LOGO");
     ExpectLevels(palette, 0, 1);
     EXPECT_EQ(Dac(), ClampedTo(palette, 63));

@@ -14,7 +14,7 @@ namespace {
 const std::map<int, int>& ExtendedKeyTable() {
     static const std::map<int, int> table = [] {
         std::map<int, int> t;
-        t[15] = 196;  // Shift+Tab
+        t[15] = 196;                                                              // Shift+Tab
         const int altTop[] = {213, 219, 201, 214, 216, 221, 217, 205, 211, 212};  // Q..P
         for (int i = 0; i < 10; ++i) t[16 + i] = altTop[i];
         const int altMiddle[] = {197, 215, 200, 202, 203, 204, 206, 207, 208};  // A..L
@@ -36,7 +36,7 @@ const std::map<int, int>& ExtendedKeyTable() {
 }
 
 class KeyCodesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { HeadlessReset(); }
 };
 
@@ -84,12 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
                       KeystrokeCase{"upper_a", {'A', 30}, 'A'}, KeystrokeCase{"alt_a", {0, 30}, 197},
                       KeystrokeCase{"keypad_5_numlock", {'5', 76}, '5'},
                       KeystrokeCase{"keypad_8_no_numlock", {0, 72}, 129},
-                      KeystrokeCase{"keypad_0_no_numlock", {0, 82}, 136},
-                      KeystrokeCase{"ctrl_2", {0, 3}, 0}, KeystrokeCase{"ctrl_a", {1, 30}, 1},
-                      KeystrokeCase{"alt_keypad_200", {200, 0}, 200},
+                      KeystrokeCase{"keypad_0_no_numlock", {0, 82}, 136}, KeystrokeCase{"ctrl_2", {0, 3}, 0},
+                      KeystrokeCase{"ctrl_a", {1, 30}, 1}, KeystrokeCase{"alt_keypad_200", {200, 0}, 200},
                       KeystrokeCase{"f1", {0, 59}, 138}, KeystrokeCase{"f10", {0, 68}, 147},
-                      KeystrokeCase{"alt_f10", {0, 113}, 177},
-                      KeystrokeCase{"ctrl_page_up", {0, 132}, 178},
+                      KeystrokeCase{"alt_f10", {0, 113}, 177}, KeystrokeCase{"ctrl_page_up", {0, 132}, 178},
                       KeystrokeCase{"alt_backspace", {0, 14}, 0}),
     [](const auto& test) { return std::string(test.param.name); });
 

@@ -12,7 +12,7 @@
 namespace {
 
 class MouseTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         HeadlessReset();
         InitMouse();
@@ -44,7 +44,7 @@ struct VisibilityCase {
 };
 
 class PointerVisibilityTest : public MouseTest, public ::testing::WithParamInterface<VisibilityCase> {
-protected:
+  protected:
     // Page 0 all one bright colour: the screen as presented is all that
     // colour exactly while the pointer is hidden.
     static bool PointerOnScreen() {
@@ -69,13 +69,12 @@ TEST_P(PointerVisibilityTest, ShowsExactlyAtLevelZero) {
     EXPECT_EQ(PointerOnScreen(), c.level == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Calls, PointerVisibilityTest,
-    ::testing::Values(VisibilityCase{"", -1}, VisibilityCase{"S", 0}, VisibilityCase{"SS", 0},
-                      VisibilityCase{"SSH", -1}, VisibilityCase{"SHS", 0},
-                      VisibilityCase{"HHS", -2}, VisibilityCase{"HHSS", -1},
-                      VisibilityCase{"HHSSS", 0}, VisibilityCase{"SI", -1},
-                      VisibilityCase{"HHHI", -1}, VisibilityCase{"HHHIS", 0}));
+INSTANTIATE_TEST_SUITE_P(Calls, PointerVisibilityTest,
+                         ::testing::Values(VisibilityCase{"", -1}, VisibilityCase{"S", 0}, VisibilityCase{"SS", 0},
+                                           VisibilityCase{"SSH", -1}, VisibilityCase{"SHS", 0},
+                                           VisibilityCase{"HHS", -2}, VisibilityCase{"HHSS", -1},
+                                           VisibilityCase{"HHSSS", 0}, VisibilityCase{"SI", -1},
+                                           VisibilityCase{"HHHI", -1}, VisibilityCase{"HHHIS", 0}));
 
 struct ButtonsCase {
     uint8_t pressed, mask;
@@ -89,12 +88,11 @@ TEST_P(ButtonsUpTest, TrueWhenNoButtonOfTheMaskIsPressed) {
     EXPECT_EQ(ButtonsUp(GetParam().mask), GetParam().up);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, ButtonsUpTest,
-    ::testing::Values(ButtonsCase{0, 1, true}, ButtonsCase{1, 1, false}, ButtonsCase{3, 1, false},
-                      ButtonsCase{2, 1, true}, ButtonsCase{2, 2, false}, ButtonsCase{1, 2, true},
-                      ButtonsCase{1, 3, false}, ButtonsCase{2, 3, false}, ButtonsCase{4, 3, true},
-                      ButtonsCase{0, 3, true}));
+INSTANTIATE_TEST_SUITE_P(Buttons, ButtonsUpTest,
+                         ::testing::Values(ButtonsCase{0, 1, true}, ButtonsCase{1, 1, false}, ButtonsCase{3, 1, false},
+                                           ButtonsCase{2, 1, true}, ButtonsCase{2, 2, false}, ButtonsCase{1, 2, true},
+                                           ButtonsCase{1, 3, false}, ButtonsCase{2, 3, false}, ButtonsCase{4, 3, true},
+                                           ButtonsCase{0, 3, true}));
 
 TEST_F(MouseTest, EveryQueryReadsTheDeviceAfresh) {
     HeadlessSetMouse(10, 20);

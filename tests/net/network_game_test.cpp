@@ -48,8 +48,10 @@ Timeline All() {
 // The script of a machine in folder: its keys, and the same screenshots as
 // every other machine (in the game, on the game-over screen, in the menu).
 std::string Script(Timeline timeline, const std::string& folder) {
-    for (double at : {17.0, 25.0, 29.5}) timeline.push_back({at, "screenshot " + folder + "/" + std::to_string(int(at)) + ".png"});
-    std::stable_sort(timeline.begin(), timeline.end(), [](const TimedCommand& a, const TimedCommand& b) { return a.at < b.at; });
+    for (double at : {17.0, 25.0, 29.5})
+        timeline.push_back({at, "screenshot " + folder + "/" + std::to_string(int(at)) + ".png"});
+    std::stable_sort(timeline.begin(), timeline.end(),
+                     [](const TimedCommand& a, const TimedCommand& b) { return a.at < b.at; });
     std::string script;
     double now = 0;
     for (const TimedCommand& command : timeline) {
@@ -60,9 +62,8 @@ std::string Script(Timeline timeline, const std::string& folder) {
 }
 
 class Machine {
-public:
-    Machine(const std::string& folder, const Timeline& keys, std::vector<std::string> arguments)
-        : folder_(folder) {
+  public:
+    Machine(const std::string& folder, const Timeline& keys, std::vector<std::string> arguments) : folder_(folder) {
         std::filesystem::create_directories(folder);
         for (const auto& entry : std::filesystem::directory_iterator(KELDORAN_GAME_DIR)) {
             std::string name = entry.path().filename().string();
@@ -71,9 +72,17 @@ public:
         }
         WriteConfig(folder);
         WriteText(folder + "/script.txt", Script(keys, folder));
-        std::vector<std::string> command = {KELDORAN_HEADLESS, "--dir", folder, "--script", folder + "/script.txt",
-                                            "--trace", folder + "/trace.txt", "--final-screenshot", folder + "/final.png",
-                                            "--max-seconds", "90"};
+        std::vector<std::string> command = {KELDORAN_HEADLESS,
+                                            "--dir",
+                                            folder,
+                                            "--script",
+                                            folder + "/script.txt",
+                                            "--trace",
+                                            folder + "/trace.txt",
+                                            "--final-screenshot",
+                                            folder + "/final.png",
+                                            "--max-seconds",
+                                            "90"};
         command.insert(command.end(), arguments.begin(), arguments.end());
         pid_ = fork();
         if (pid_ == 0) {
@@ -114,7 +123,7 @@ public:
         return std::string(bytes.begin(), bytes.end());
     }
 
-private:
+  private:
     std::string folder_;
     pid_t pid_ = -1;
 };
@@ -125,7 +134,7 @@ std::vector<std::string> HostArguments(uint16_t port, int joined) {
 std::vector<std::string> JoinArguments(uint16_t port) { return {"--", "--join", "127.0.0.1:" + std::to_string(port)}; }
 
 class NetworkGameTest : public GameFolderTest {
-protected:
+  protected:
     void SetUp() override {
         GameFolderTest::SetUp();
         if (!FileExists(std::string(KELDORAN_GAME_DIR) + "/SPRITES.AFP")) GTEST_SKIP() << "no game data";
@@ -148,7 +157,8 @@ protected:
         for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
             host.trace.push_back(text.substr(start, end - start));
         std::vector<std::string> choices;
-        for (const std::string& line : TraceLines(host, "MenuChoice")) choices.push_back(line.substr(line.find("choice=")));
+        for (const std::string& line : TraceLines(host, "MenuChoice"))
+            choices.push_back(line.substr(line.find("choice=")));
         const std::vector<std::string> expected = {"choice=1", "choice=2"};
         EXPECT_EQ(choices, expected);  // S, and after the game X
         EXPECT_NE(FindTrace(host, "LevelStart", "episode=1 level=1"), "");

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class Relay {
-public:
+  public:
     // Relays to serverPort with delayMs each way and lossPercent dropped.
     Relay(uint16_t serverPort, int delayMs, int lossPercent, int seed);
     ~Relay();
@@ -13,7 +13,7 @@ public:
     Relay& operator=(const Relay&) = delete;
     uint16_t Port() const { return port; }  // 0 when it did not start
 
-private:
+  private:
     pid_t pid = -1;
     uint16_t port = 0;
 };

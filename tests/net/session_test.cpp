@@ -35,7 +35,7 @@ bool Reported(const std::string& part) {
 // A host served by its own thread, as the game's idle steps would serve it,
 // so that the joined sessions can wait for their welcome on this one.
 class RunningHost {
-public:
+  public:
     explicit RunningHost(uint16_t hostPort) : port(hostPort) {
         std::string error;
         started = host.Start(port, CollectKey, this, &error);
@@ -68,7 +68,7 @@ public:
     uint16_t port;
     bool started = false;
 
-private:
+  private:
     static void CollectKey(Keystroke key, void* context) { static_cast<RunningHost*>(context)->keys.push_back(key); }
     HostSession host;
     std::mutex mutex;
@@ -106,7 +106,7 @@ std::vector<uint8_t> Journal(size_t size, uint32_t seed) {
 }
 
 class NetSessionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Reports.clear();
         SetNetReporter(CollectReport, nullptr);
@@ -233,8 +233,9 @@ TEST_F(NetSessionTest, DelayAndLossBothWaysLoseNothing) {
     for (int i = 0; i < 2; ++i) {
         joined.push_back(std::make_unique<Joined>());
         std::string error;
-        ASSERT_TRUE(joined.back()->session.Start("127.0.0.1", relay.Port(), Joined::Collect, joined.back().get(),
-                                                 10000, &error)) << error;
+        ASSERT_TRUE(joined.back()->session.Start("127.0.0.1", relay.Port(), Joined::Collect, joined.back().get(), 10000,
+                                                 &error))
+            << error;
         machines.push_back(joined.back().get());
     }
     for (size_t at = 0; at < journal.size(); at += 300) {
@@ -247,11 +248,14 @@ TEST_F(NetSessionTest, DelayAndLossBothWaysLoseNothing) {
     std::vector<Keystroke> keys;
     for (int i = 0; i < 40; ++i) keys.push_back({uint8_t('a' + i % 26), uint8_t(16 + i % 26)});
     for (const Keystroke& key : keys) machines[0]->session.SendKeys(&key, 1);
-    PumpUntil(machines, [&] {
-        for (Joined* machine : machines)
-            if (machine->stream.size() < journal.size()) return false;
-        return host.Keys().size() == keys.size();
-    }, 60);
+    PumpUntil(
+        machines,
+        [&] {
+            for (Joined* machine : machines)
+                if (machine->stream.size() < journal.size()) return false;
+            return host.Keys().size() == keys.size();
+        },
+        60);
     for (Joined* machine : machines) EXPECT_EQ(machine->stream, journal);
     std::vector<Keystroke> received = host.Keys();
     ASSERT_EQ(received.size(), keys.size());

@@ -28,9 +28,15 @@ TEST(ResolveFileName, MatchesWithoutRegardToCase) {
         const char* asked;
         const char* found;
     } cases[] = {
-        {"KELDORAN.HSC", "KELDORAN.HSC"}, {"keldoran.hsc", "KELDORAN.HSC"}, {"LEVEL1.DAT", "level1.dat"},
-        {"mixed.txt", "Mixed.Txt"},       {"missing.txt", "missing.txt"},   {"a.txt", "A.TXT"},
-        {"A.TXT", "A.TXT"},               {"a.TXT", "A.TXT"},               {"Sub/inner.afs", "Sub/Inner.AFS"},
+        {"KELDORAN.HSC", "KELDORAN.HSC"},
+        {"keldoran.hsc", "KELDORAN.HSC"},
+        {"LEVEL1.DAT", "level1.dat"},
+        {"mixed.txt", "Mixed.Txt"},
+        {"missing.txt", "missing.txt"},
+        {"a.txt", "A.TXT"},
+        {"A.TXT", "A.TXT"},
+        {"a.TXT", "A.TXT"},
+        {"Sub/inner.afs", "Sub/Inner.AFS"},
         {"sub/inner.afs", "sub/inner.afs"},  // only the last part of a name is matched
     };
     for (const auto& c : cases) EXPECT_EQ(ResolveFileName(dir / c.asked), dir / c.found) << c.asked;
@@ -47,7 +53,7 @@ TEST(ResolveFileName, PicksOneFileForEverySpelling) {
 }
 
 class SaveFileSafelyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         HeadlessReset();
         HeadlessCaptureTrace(100);

@@ -21,7 +21,7 @@
 namespace {
 
 class HeadlessTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         HeadlessReset();
         HeadlessCaptureTrace(1000);
@@ -44,8 +44,8 @@ TEST_F(HeadlessTest, TimerTicksOnScheduleInVirtualTime) {
         unsigned rate;
         uint64_t microseconds;
         int ticks;
-    } cases[] = {{100, 1000000, 100}, {100, 9000, 0}, {100, 10000, 1}, {70, 1000000, 70},
-                 {3, 10000000, 30},  {1000, 2000, 2},  {2000, 1000, 2}};
+    } cases[] = {{100, 1000000, 100}, {100, 9000, 0},  {100, 10000, 1}, {70, 1000000, 70},
+                 {3, 10000000, 30},   {1000, 2000, 2}, {2000, 1000, 2}};
     for (const auto& c : cases) {
         HeadlessReset();
         HeadlessAdvance(5000);  // the schedule starts when the timer does
@@ -77,7 +77,9 @@ TEST_F(HeadlessTest, IdleUntilStepsExactlyAsPlatformIdle) {
     const struct {
         const char* name;
         uint64_t deadline;  // milliseconds after the start of the step
-    } cases[] = {{"deadline passed", 0}, {"deadline one step away", 1}, {"deadline far off", 500},
+    } cases[] = {{"deadline passed", 0},
+                 {"deadline one step away", 1},
+                 {"deadline far off", 500},
                  {"no deadline", NoIdleDeadline}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,18 +170,17 @@ TEST_F(HeadlessTest, MouseStateAndReset) {
 }
 
 // A 2 x 3 shape: one body pixel, three outline pixels, two see-through.
-const uint16_t TestShape[32] = {0x3FFF, 0x7FFF, 0xBFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
-                                0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
-                                0x8000, 0x0000, 0x0000};
+const uint16_t TestShape[32] = {0x3FFF, 0x7FFF, 0xBFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+                                0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0x8000, 0x0000, 0x0000};
 
 const uint8_t* Pixel(const std::vector<uint8_t>& rgb, int x, int y) { return &rgb[(y * 320 + x) * 3]; }
 
 TEST_F(HeadlessTest, ScreenShowsPageZeroThroughTheDacWithThePointer) {
     std::memset(DisplayPixels(), 5, PageBytes);
     DisplaySetDacEntry(5, 10, 20, 30);
-    DisplaySetDacEntry(9, 63, 63, 62);   // the brightest: the pointer body
-    DisplaySetDacEntry(0, 1, 0, 0);      // the outline
-    DisplaySetDacEntry(7, 70, 0, 0);     // above 63 shows as 63
+    DisplaySetDacEntry(9, 63, 63, 62);  // the brightest: the pointer body
+    DisplaySetDacEntry(0, 1, 0, 0);     // the outline
+    DisplaySetDacEntry(7, 70, 0, 0);    // above 63 shows as 63
     DisplayPixels()[1] = 7;
     MouseDeviceSetShape(TestShape, 1, 1);
     HeadlessSetMouse(40, 50);  // pixel (20, 50): the shape's corner at (19, 49)
@@ -195,7 +196,7 @@ TEST_F(HeadlessTest, ScreenShowsPageZeroThroughTheDacWithThePointer) {
     EXPECT_EQ(Pixel(shown, 19, 49)[0], 255);  // body
     EXPECT_EQ(Pixel(shown, 20, 49)[0], 4);    // outline: colour 0
     EXPECT_EQ(Pixel(shown, 19, 50)[0], 4);
-    EXPECT_EQ(Pixel(shown, 20, 50)[0], 40);   // see-through
+    EXPECT_EQ(Pixel(shown, 20, 50)[0], 40);  // see-through
     EXPECT_EQ(Pixel(shown, 19, 51)[0], 40);
     EXPECT_EQ(Pixel(shown, 20, 51)[0], 4);
     size_t differences = 0;
@@ -285,9 +286,9 @@ TEST_F(HeadlessTest, ExitTracesTheCodeAndWritesTheMix) {
     EXPECT_EQ(mix.substr(0, 4), "RIFF");
     EXPECT_EQ(LittleEndian(mix, 4, 4), mix.size() - 8);
     EXPECT_EQ(mix.substr(8, 8), "WAVEfmt ");
-    EXPECT_EQ(LittleEndian(mix, 22, 2), 2u);      // channels
-    EXPECT_EQ(LittleEndian(mix, 24, 4), 8000u);   // rate
-    EXPECT_EQ(LittleEndian(mix, 34, 2), 16u);     // bits
+    EXPECT_EQ(LittleEndian(mix, 22, 2), 2u);     // channels
+    EXPECT_EQ(LittleEndian(mix, 24, 4), 8000u);  // rate
+    EXPECT_EQ(LittleEndian(mix, 34, 2), 16u);    // bits
     EXPECT_EQ(mix.substr(36, 4), "data");
     EXPECT_EQ(LittleEndian(mix, 40, 4), 2008u * 4);
     EXPECT_EQ(LittleEndian(mix, 44 + 4 * 799, 2), 0u);

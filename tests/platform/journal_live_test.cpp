@@ -33,8 +33,10 @@ std::vector<uint64_t> Session(bool recording) {
     for (int step = 0; step < 2000; ++step) {
         if (recording && step % 300 == 7) HeadlessPushKey({uint8_t('a' + step % 26), uint8_t(step % 50)});
         if (recording && step % 170 == 3) HeadlessSetMouse(uint16_t(step % 640), uint16_t(step % 200));
-        if (step % 3 == 0) PlatformIdle();
-        else PlatformIdleUntil(step % 3 == 1 ? ClockMilliseconds() + 5 : NoIdleDeadline);
+        if (step % 3 == 0)
+            PlatformIdle();
+        else
+            PlatformIdleUntil(step % 3 == 1 ? ClockMilliseconds() + 5 : NoIdleDeadline);
         if (KeyboardHasKey()) seen.push_back(KeyboardRead().character);
         MouseDeviceState mouse = MouseDeviceRead();
         seen.insert(seen.end(), {mouse.x, mouse.y, ClockMilliseconds(), uint64_t(Ticks)});
@@ -63,7 +65,7 @@ void FeedPiece(void* context) {
 }
 
 class JournalLiveTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         HeadlessReset();
         std::string error;

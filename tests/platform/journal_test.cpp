@@ -37,10 +37,11 @@ JournalRecord Key(uint8_t character, uint8_t scanCode) {
 }
 
 std::string Describe(const JournalRecord& r) {
-    return std::string(JournalKindName(r.kind)) + " flag=" + std::to_string(r.flag) + " ticks=" +
-           std::to_string(r.ticks) + " value=" + std::to_string(r.value) + " key=" + std::to_string(r.key.character) +
-           "/" + std::to_string(r.key.scanCode) + " mouse=" + std::to_string(r.mouse.x) + "," +
-           std::to_string(r.mouse.y) + "," + std::to_string(r.mouse.buttons);
+    return std::string(JournalKindName(r.kind)) + " flag=" + std::to_string(r.flag) +
+           " ticks=" + std::to_string(r.ticks) + " value=" + std::to_string(r.value) +
+           " key=" + std::to_string(r.key.character) + "/" + std::to_string(r.key.scanCode) +
+           " mouse=" + std::to_string(r.mouse.x) + "," + std::to_string(r.mouse.y) + "," +
+           std::to_string(r.mouse.buttons);
 }
 
 // What a record of its kind holds (the fields that kind leaves alone do not count).
@@ -96,7 +97,7 @@ TEST(JournalCodecTest, RecordsComeBackAsTheyWent) {
         Record(JournalKind::FrameWait, false, 123456800, 1),
         Record(JournalKind::FrameWait, false, 123456810, 1),
         Record(JournalKind::Retrace, false, 123456810, 2),
-        Record(JournalKind::IdleStep, true, 123466810, 3),     // a quit
+        Record(JournalKind::IdleStep, true, 123466810, 3),  // a quit
         Record(JournalKind::IdleStep, false, 123466811, 70000),
         Record(JournalKind::KeyWaiting, true),
         Key(0, 72),
@@ -154,8 +155,10 @@ TEST(JournalCodecTest, DamagedBytesAreReportedNotFollowed) {
         {"header cut short", {'K', 'L', 'J', 'N', JournalVersion, 0x80}, R::NeedMore, ""},
         {"argument past the end", {'K', 'L', 'J', 'N', JournalVersion, 0, 0, 1, 5, 'a'}, R::NeedMore, ""},
         {"too many arguments", {'K', 'L', 'J', 'N', JournalVersion, 0, 0, 100}, R::Damaged, "out of range"},
-        {"time of day past midnight", {'K', 'L', 'J', 'N', JournalVersion, 0, 0x80, 0xAC, 0x8F, 0x04, 0},
-         R::Damaged, "out of range"},
+        {"time of day past midnight",
+         {'K', 'L', 'J', 'N', JournalVersion, 0, 0x80, 0xAC, 0x8F, 0x04, 0},
+         R::Damaged,
+         "out of range"},
         {"unknown kind", with({0xE0}), R::Damaged, "unknown kind"},
         {"endless number", with({0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}), R::Damaged,
          "too long"},
@@ -178,7 +181,7 @@ TEST(JournalCodecTest, DamagedBytesAreReportedNotFollowed) {
 
 // Sessions of the real program with the game's data, recorded and replayed.
 class JournalSessionTest : public GameFolderTest {
-protected:
+  protected:
     void SetUp() override {
         GameFolderTest::SetUp();
         for (const auto& entry : std::filesystem::directory_iterator(KELDORAN_GAME_DIR))

@@ -12,7 +12,7 @@
 namespace {
 
 class MemoryFilesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ServeMemoryFiles(&files); }
     void TearDown() override { ServeMemoryFiles(nullptr); }
     MemoryFiles files;

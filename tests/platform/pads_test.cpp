@@ -30,24 +30,33 @@ TEST(Pads, PlayersByOrderOfConnectingPinsAndReturn) {
         const char* what;
         const char* pin3;  // pinned to player 3
         const char* script;
-        int players[8];    // of pads 1..8 at the end
+        int players[8];  // of pads 1..8 at the end
     } cases[] = {
         {"in the order they connect", "", "pad 2 connect A\npad 1 connect B\npad 3 connect C\n", {2, 1, 3}},
-        {"a fifth pad gets no player", "",
-         "pad 1 connect A\npad 2 connect B\npad 3 connect C\npad 4 connect D\npad 5 connect E\n", {1, 2, 3, 4, 0}},
-        {"a new pad takes a place never used before one that is remembered", "",
-         "pad 1 connect A\npad 2 connect B\npad 1 disconnect\npad 3 connect C\npad 1 connect A\n", {1, 2, 3}},
-        {"a pad that comes back gets its player back", "",
+        {"a fifth pad gets no player",
+         "",
+         "pad 1 connect A\npad 2 connect B\npad 3 connect C\npad 4 connect D\npad 5 connect E\n",
+         {1, 2, 3, 4, 0}},
+        {"a new pad takes a place never used before one that is remembered",
+         "",
+         "pad 1 connect A\npad 2 connect B\npad 1 disconnect\npad 3 connect C\npad 1 connect A\n",
+         {1, 2, 3}},
+        {"a pad that comes back gets its player back",
+         "",
          "pad 1 connect A\npad 2 connect B\npad 2 disconnect\npad 1 disconnect\npad 4 connect B\npad 5 connect A\n",
          {0, 0, 0, 2, 1}},
-        {"identical pads: the first free place of that kind", "",
+        {"identical pads: the first free place of that kind",
+         "",
          "pad 1 connect X\npad 2 connect X\npad 3 connect Y\npad 1 disconnect\npad 2 disconnect\npad 4 connect X\n",
          {0, 0, 3, 1}},
-        {"all places used: the first free one", "",
+        {"all places used: the first free one",
+         "",
          "pad 1 connect A\npad 2 connect B\npad 3 connect C\npad 4 connect D\npad 2 disconnect\npad 5 connect E\n",
          {1, 0, 3, 4, 2}},
-        {"a pinned place waits for its pad", "Pinned",
-         "pad 1 connect A\npad 2 connect B\npad 3 connect C\npad 4 connect Pinned\npad 5 connect D\n", {1, 2, 4, 3, 0}},
+        {"a pinned place waits for its pad",
+         "Pinned",
+         "pad 1 connect A\npad 2 connect B\npad 3 connect C\npad 4 connect Pinned\npad 5 connect D\n",
+         {1, 2, 4, 3, 0}},
         {"a pin by GUID", "headless:Pinned", "pad 1 connect A\npad 2 connect Pinned\n", {1, 3}},
     };
     for (const auto& c : cases) {

@@ -12,21 +12,22 @@ struct NameCase {
 };
 
 const NameCase NameCases[] = {
-    {"a", 'a', 30}, {"A", 'A', 30}, {"Shift+a", 'A', 30}, {"7", '7', 8}, {"&", '&', 8},
-    {";", ';', 39}, {":", ':', 39}, {"'", '\'', 40}, {"\"", '"', 40}, {"+", '+', 13},
-    {"#", '#', 4}, {" ", ' ', 57}, {"Space", ' ', 57}, {"\\", '\\', 43}, {"?", '?', 53},
-    {"Enter", 13, 28}, {"esc", 27, 1}, {"Backspace", 8, 14}, {"Tab", 9, 15}, {"Shift+Tab", 0, 15},
-    {"Ctrl+G", 7, 34}, {"Ctrl+g", 7, 34}, {"Ctrl+A", 1, 30}, {"Ctrl+Z", 26, 44}, {"Ctrl+2", 0, 3},
-    {"Ctrl+6", 30, 7}, {"Ctrl+Enter", 10, 28}, {"Ctrl+Backspace", 127, 14},
-    {"Alt+A", 0, 30}, {"Alt+m", 0, 50}, {"Alt+1", 0, 120}, {"Alt+0", 0, 129}, {"Alt+-", 0, 130},
-    {"Alt+=", 0, 131}, {"Alt+Ctrl+X", 0, 45},
-    {"F1", 0, 59}, {"F10", 0, 68}, {"Shift+F1", 0, 84}, {"Ctrl+F1", 0, 94}, {"Alt+F10", 0, 113},
-    {"Home", 0, 71}, {"Up", 0, 72}, {"PgUp", 0, 73}, {"Left", 0, 75}, {"Right", 0, 77},
-    {"End", 0, 79}, {"Down", 0, 80}, {"PgDn", 0, 81}, {"Ins", 0, 82}, {"Del", 0, 83},
-    {"Ctrl+Left", 0, 115}, {"Ctrl+Right", 0, 116}, {"Ctrl+End", 0, 117}, {"Ctrl+PgDn", 0, 118},
-    {"Ctrl+Home", 0, 119}, {"Ctrl+PgUp", 0, 132},
-    {"KP0", '0', 82}, {"KP5", '5', 76}, {"KP8", '8', 72}, {"Shift+KP8", 0, 72}, {"Ctrl+KP7", 0, 119},
-    {"KP+", '+', 78}, {"KPEnter", 13, 28},
+    {"a", 'a', 30},       {"A", 'A', 30},        {"Shift+a", 'A', 30},   {"7", '7', 8},
+    {"&", '&', 8},        {";", ';', 39},        {":", ':', 39},         {"'", '\'', 40},
+    {"\"", '"', 40},      {"+", '+', 13},        {"#", '#', 4},          {" ", ' ', 57},
+    {"Space", ' ', 57},   {"\\", '\\', 43},      {"?", '?', 53},         {"Enter", 13, 28},
+    {"esc", 27, 1},       {"Backspace", 8, 14},  {"Tab", 9, 15},         {"Shift+Tab", 0, 15},
+    {"Ctrl+G", 7, 34},    {"Ctrl+g", 7, 34},     {"Ctrl+A", 1, 30},      {"Ctrl+Z", 26, 44},
+    {"Ctrl+2", 0, 3},     {"Ctrl+6", 30, 7},     {"Ctrl+Enter", 10, 28}, {"Ctrl+Backspace", 127, 14},
+    {"Alt+A", 0, 30},     {"Alt+m", 0, 50},      {"Alt+1", 0, 120},      {"Alt+0", 0, 129},
+    {"Alt+-", 0, 130},    {"Alt+=", 0, 131},     {"Alt+Ctrl+X", 0, 45},  {"F1", 0, 59},
+    {"F10", 0, 68},       {"Shift+F1", 0, 84},   {"Ctrl+F1", 0, 94},     {"Alt+F10", 0, 113},
+    {"Home", 0, 71},      {"Up", 0, 72},         {"PgUp", 0, 73},        {"Left", 0, 75},
+    {"Right", 0, 77},     {"End", 0, 79},        {"Down", 0, 80},        {"PgDn", 0, 81},
+    {"Ins", 0, 82},       {"Del", 0, 83},        {"Ctrl+Left", 0, 115},  {"Ctrl+Right", 0, 116},
+    {"Ctrl+End", 0, 117}, {"Ctrl+PgDn", 0, 118}, {"Ctrl+Home", 0, 119},  {"Ctrl+PgUp", 0, 132},
+    {"KP0", '0', 82},     {"KP5", '5', 76},      {"KP8", '8', 72},       {"Shift+KP8", 0, 72},
+    {"Ctrl+KP7", 0, 119}, {"KP+", '+', 78},      {"KPEnter", 13, 28},
 };
 
 TEST(KeystrokeForName, GivesTheBiosPair) {
@@ -68,13 +69,13 @@ TEST(KeystrokeForKey, FollowsTheLockKeys) {
         bool shift, capsLock, numLock;
         uint8_t character, scanCode;
     } cases[] = {
-        {KeyA, false, true, true, 'A', 30},       // Caps Lock
-        {KeyA, true, true, true, 'a', 30},        // Shift undoes Caps Lock
-        {Key1, false, true, true, '1', 2},        // Caps Lock leaves the digits alone
+        {KeyA, false, true, true, 'A', 30},  // Caps Lock
+        {KeyA, true, true, true, 'a', 30},   // Shift undoes Caps Lock
+        {Key1, false, true, true, '1', 2},   // Caps Lock leaves the digits alone
         {KeySemicolon, false, true, true, ';', 39},
-        {KeyPad8, false, false, false, 0, 72},    // Num Lock off: cursor up
+        {KeyPad8, false, false, false, 0, 72},  // Num Lock off: cursor up
         {KeyPad0, false, false, false, 0, 82},
-        {KeyPad8, true, false, false, '8', 72},   // Shift with Num Lock off gives the digit
+        {KeyPad8, true, false, false, '8', 72},  // Shift with Num Lock off gives the digit
         {KeyPad8, true, false, true, 0, 72},
         {KeyPadPeriod, false, false, true, '.', 83},
         {KeyPadPeriod, false, false, false, 0, 83},

@@ -23,9 +23,7 @@ TEST(PngChecksums, MatchKnownValues) {
 
 // Sizes around the 65535-byte limit of a stored block.
 TEST(EncodePng, IsAWellFormedFile) {
-    const struct {
-        int width, height;
-    } sizes[] = {{1, 1}, {320, 200}, {21845, 1}, {21844, 1}, {3, 21846}};
+    const struct { int width, height; } sizes[] = {{1, 1}, {320, 200}, {21845, 1}, {21844, 1}, {3, 21846}};
     for (const auto& size : sizes) {
         std::vector<uint8_t> rgb(size_t(size.width) * size.height * 3);
         for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = uint8_t(i * 7 + i / 251);

@@ -41,7 +41,8 @@ void ExpectSame(const Settings& a, const Settings& b) {
     for (int p = 0; p < KeyTablePlayers; ++p) EXPECT_EQ(a.padPins[p], b.padPins[p]);
     for (int button = 0; button < PadButtonCount; ++button) {
         EXPECT_TRUE(SameBinding(a.padInPlay[button], b.padInPlay[button])) << PadButtonName(PadButton(button));
-        EXPECT_TRUE(SameBinding(a.padOutsidePlay[button], b.padOutsidePlay[button])) << PadButtonName(PadButton(button));
+        EXPECT_TRUE(SameBinding(a.padOutsidePlay[button], b.padOutsidePlay[button]))
+            << PadButtonName(PadButton(button));
     }
 }
 
@@ -94,14 +95,18 @@ TEST(Settings, BadLinesGetOneMessageAndTheDefault) {
         {"[keyboard]\nrepeat delay = 20000\n",
          "K.INI line 2: repeat delay wants a number from 100 to 2000, not '20000'; the default is used"},
         {"[display]\nscale = 1.5\n", "K.INI line 2: scale wants a whole number, not '1.5'; the default is used"},
-        {"[display]\nfull screen = maybe\n", "K.INI line 2: full screen wants yes or no, not 'maybe'; the default is used"},
+        {"[display]\nfull screen = maybe\n",
+         "K.INI line 2: full screen wants yes or no, not 'maybe'; the default is used"},
         {"[display]\nrenderer = opengl\n",
          "K.INI line 2: renderer is auto, software or accelerated, not 'opengl'; the default is used"},
-        {"[display]\nscaling = stretch\n", "K.INI line 2: scaling is whole or fill, not 'stretch'; the default is used"},
+        {"[display]\nscaling = stretch\n",
+         "K.INI line 2: scaling is whole or fill, not 'stretch'; the default is used"},
         {"[sound]\nbuffer = 300\n",
          "K.INI line 2: buffer wants a power of two (128, 256, ... 4096), not '300'; the default is used"},
-        {"[sound]\nbuffer = 64\n", "K.INI line 2: buffer wants a number from 128 to 4096, not '64'; the default is used"},
-        {"[pads]\ndead zone = 1\n", "K.INI line 2: dead zone wants a number from 0.05 to 0.95, not '1'; the default is used"},
+        {"[sound]\nbuffer = 64\n",
+         "K.INI line 2: buffer wants a number from 128 to 4096, not '64'; the default is used"},
+        {"[pads]\ndead zone = 1\n",
+         "K.INI line 2: dead zone wants a number from 0.05 to 0.95, not '1'; the default is used"},
         {"[display]\ncolour = red\n", "K.INI line 2: no setting 'colour' in [display]"},
         {"[player 5]\nup = w\n", "K.INI line 2: no setting 'up' in [player 5]"},
         {"up = w\n", "K.INI line 1: no setting 'up' in []"},
@@ -122,7 +127,8 @@ TEST(Settings, BadLinesGetOneMessageAndTheDefault) {
         // The play loop reads Enter as Ctrl+M, that is M.
         {"[player 3]\nfire = Enter\n[player 1]\nleft = m\n",
          "K.INI line 2: player 3's fire key: the key is also player 1's left key; the default keys of play are used"},
-        {"[play]\nquit = F1\n", "K.INI line 2: the quit key: F1 skips a level in play; the default keys of play are used"},
+        {"[play]\nquit = F1\n",
+         "K.INI line 2: the quit key: F1 skips a level in play; the default keys of play are used"},
         {"[play]\nquit = q\n",
          "K.INI line 2: the quit key: the key is also player 1's fire key; the default keys of play are used"},
     };

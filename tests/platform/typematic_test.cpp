@@ -44,12 +44,12 @@ TEST(Typematic, RepeatsOnlyTheLastKeyPressedThatIsStillHeld) {
          "a@1 a@500 a@592 b@601 b@1100 b@1192"},
         {"releasing the repeating key ends it although an older one is held",
          "keydown a\nwait 0.2\nkeydown b\nwait 0.2\nkeyup b\nwait 1\nkeyup a\n", 2000, "a@1 b@201"},
-        {"releasing an older key changes nothing", "keydown a\nwait 0.1\nkeydown b\nwait 0.1\nkeyup a\nwait 0.5\n",
-         700, "a@1 b@101 b@600 b@692"},
-        {"pressing the repeating key again starts the delay anew", "keydown a\nwait 0.4\nkeydown a\nwait 0.6\n",
-         1000, "a@1 a@401 a@900 a@992"},
-        {"a key held from the start of another's repeat", "keydown a\nwait 0.55\nkeyup a\nwait 0.1\nkeydown a\n",
-         1200, "a@1 a@500 a@651 a@1150"},
+        {"releasing an older key changes nothing", "keydown a\nwait 0.1\nkeydown b\nwait 0.1\nkeyup a\nwait 0.5\n", 700,
+         "a@1 b@101 b@600 b@692"},
+        {"pressing the repeating key again starts the delay anew", "keydown a\nwait 0.4\nkeydown a\nwait 0.6\n", 1000,
+         "a@1 a@401 a@900 a@992"},
+        {"a key held from the start of another's repeat", "keydown a\nwait 0.55\nkeyup a\nwait 0.1\nkeydown a\n", 1200,
+         "a@1 a@500 a@651 a@1150"},
     };
     for (const auto& c : cases) EXPECT_EQ(KeysOfScript(c.script, c.milliseconds), c.keys) << c.what;
 }
@@ -75,8 +75,8 @@ TEST(Typematic, LateStepQueuesWhatFellDueAndNextDueFollows) {
         int queued;  // the press included
         uint64_t nextDue;
     } cases[] = {
-        {500, 10.9, 499, 1, 500},   {500, 10.9, 500, 2, 592}, {500, 10.9, 1000, 7, 1050},
-        {250, 30, 250, 2, 283},     {250, 30, 500, 9, 517}, {1000, 2, 2000, 4, 2500},
+        {500, 10.9, 499, 1, 500}, {500, 10.9, 500, 2, 592}, {500, 10.9, 1000, 7, 1050},
+        {250, 30, 250, 2, 283},   {250, 30, 500, 9, 517},   {1000, 2, 2000, 4, 2500},
     };
     for (const auto& c : cases) {
         HeadlessReset();

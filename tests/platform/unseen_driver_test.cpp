@@ -11,9 +11,9 @@ TEST(FallbackDriverShowsNothing, RefusesThemUnlessTheUserChoseThem) {
         const char* chosen;
         bool refused;
     } cases[] = {
-        {"offscreen", nullptr, true}, {"dummy", nullptr, true},    {"disk", "", true},
-        {"x11", nullptr, false},      {"wayland", nullptr, false}, {"pulseaudio", nullptr, false},
-        {"offscreen", "offscreen", false}, {"dummy", "dummy", false}, {nullptr, nullptr, false},
+        {"offscreen", nullptr, true},      {"dummy", nullptr, true},    {"disk", "", true},
+        {"x11", nullptr, false},           {"wayland", nullptr, false}, {"pulseaudio", nullptr, false},
+        {"offscreen", "offscreen", false}, {"dummy", "dummy", false},   {nullptr, nullptr, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FallbackDriverShowsNothing(c.driver, c.chosen), c.refused)

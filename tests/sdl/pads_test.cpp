@@ -15,7 +15,7 @@
 namespace {
 
 class SdlPadsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(DisplayOpen()) << SDL_GetError();
         PadsSetPlay(false);

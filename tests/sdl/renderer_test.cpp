@@ -39,8 +39,8 @@ TEST(SdlDisplay, PictureAreaFillsFourThirdsOrTakesWholeMultiples) {
         int width, height;
         SDL_Rect area;
     } cases[] = {
-        {false, 640, 480, {0, 0, 640, 480}},    {false, 1000, 700, {33, 0, 933, 700}},
-        {false, 800, 1000, {0, 200, 800, 600}}, {true, 1000, 700, {180, 110, 640, 480}},
+        {false, 640, 480, {0, 0, 640, 480}},      {false, 1000, 700, {33, 0, 933, 700}},
+        {false, 800, 1000, {0, 200, 800, 600}},   {true, 1000, 700, {180, 110, 640, 480}},
         {true, 1920, 1080, {320, 60, 1280, 960}}, {true, 320, 240, {0, 0, 320, 240}},
         {true, 300, 200, {17, 0, 266, 200}},  // smaller than one whole multiple: fill
     };

@@ -14,7 +14,7 @@
 namespace {
 
 class XvfbEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         int pipeFds[2];
         ASSERT_EQ(pipe(pipeFds), 0);
@@ -45,7 +45,7 @@ public:
         waitpid(server_, nullptr, 0);
     }
 
-private:
+  private:
     pid_t server_ = -1;
 };
 

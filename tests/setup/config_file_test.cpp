@@ -34,19 +34,26 @@ TEST_F(ConfigFileTest, ReadsWhatTheFileHoldsOverTheGivenValues) {
         ConfigReadResult result;
         SoundConfig config;
     } cases[] = {
-        {"nine bytes", {0x05, 0x40, 0x02, 0x07, 0x03, 0x22, 0x56, 0x07, 0x00}, ConfigReadResult::Ok,
+        {"nine bytes",
+         {0x05, 0x40, 0x02, 0x07, 0x03, 0x22, 0x56, 0x07, 0x00},
+         ConfigReadResult::Ok,
          {5, 0x240, 7, 3, 22050, 7}},
         {"bytes after the ninth are ignored",
-         {0x04, 0x40, 0x02, 0x07, 0x03, 0x80, 0x3E, 0x00, 0x00, 0xFF, 0xFF, 0xFF}, ConfigReadResult::Ok,
+         {0x04, 0x40, 0x02, 0x07, 0x03, 0x80, 0x3E, 0x00, 0x00, 0xFF, 0xFF, 0xFF},
+         ConfigReadResult::Ok,
          {4, 0x240, 7, 3, 16000, 0}},
-        {"a card type without a name is kept", {0x09, 0x20, 0x02, 0x05, 0x01, 0x80, 0x3E, 0x00, 0x00},
-         ConfigReadResult::Ok, {9, 0x220, 5, 1, 16000, 0}},
+        {"a card type without a name is kept",
+         {0x09, 0x20, 0x02, 0x05, 0x01, 0x80, 0x3E, 0x00, 0x00},
+         ConfigReadResult::Ok,
+         {9, 0x220, 5, 1, 16000, 0}},
         {"empty", {}, ConfigReadResult::TooShort, start},
         // The address is cut after one byte: that field and the rest keep
         // what they held.
         {"two bytes", {0x03, 0x40}, ConfigReadResult::TooShort, {3, 0x220, 5, 1, 16000, 0}},
         {"four bytes", {0x03, 0x40, 0x02, 0x0A}, ConfigReadResult::TooShort, {3, 0x240, 10, 1, 16000, 0}},
-        {"eight bytes", {0x01, 0x10, 0x02, 0x02, 0x00, 0x11, 0x2B, 0x09}, ConfigReadResult::TooShort,
+        {"eight bytes",
+         {0x01, 0x10, 0x02, 0x02, 0x00, 0x11, 0x2B, 0x09},
+         ConfigReadResult::TooShort,
          {1, 0x210, 2, 0, 11025, 0}},
     };
     for (const Case& c : cases) {
@@ -115,8 +122,8 @@ TEST_F(ConfigFileTest, TheCardInfoTakesEveryFieldButTheDelay) {
 }
 
 TEST_F(ConfigFileTest, CardTypesHaveNamesUpToFive) {
-    const char* names[] = {"None", "SoundBlaster", "SoundBlaster 2.01", "SoundBlaster Pro",
-                           "SoundBlaster 16", "Gravis Ultrasound"};
+    const char* names[] = {
+        "None", "SoundBlaster", "SoundBlaster 2.01", "SoundBlaster Pro", "SoundBlaster 16", "Gravis Ultrasound"};
     for (int type = 0; type < 6; ++type) EXPECT_STREQ(CardTypeName(uint8_t(type)), names[type]);
     EXPECT_EQ(CardTypeName(6), nullptr);
     EXPECT_EQ(CardTypeName(255), nullptr);

@@ -19,7 +19,7 @@ namespace {
 constexpr auto Patience = std::chrono::seconds(120);
 
 class SetupInTmuxTest : public SetupTest {
-protected:
+  protected:
     void SetUp() override {
         SetupTest::SetUp();
         if (system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
@@ -40,12 +40,12 @@ protected:
         if (!socket.empty()) Tmux("kill-server");
         socket = "keldoran-setup-" + std::to_string(getpid()) + "-" + std::to_string(++starts);
         std::ofstream(folder / "run.sh") << "trap true INT TERM\n"
-                                         << environment << " sh -c 'echo $$ > setup.pid; exec "
-                                         << KELDORAN_SETUP << "'\n"
+                                         << environment << " sh -c 'echo $$ > setup.pid; exec " << KELDORAN_SETUP
+                                         << "'\n"
                                          << "echo \"exit code $?\"\n"
                                          << "sleep 600\n";
-        ASSERT_TRUE(Tmux("new-session -d -s setup -x " + std::to_string(columns) + " -y " +
-                         std::to_string(rows) + " -c " + folder.string() + " 'sh run.sh'"));
+        ASSERT_TRUE(Tmux("new-session -d -s setup -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+                         " -c " + folder.string() + " 'sh run.sh'"));
     }
 
     bool Tmux(const std::string& arguments) {
@@ -178,7 +178,8 @@ TEST_F(SetupInTmuxTest, KeysWithoutAMeaningChangeNothing) {
         WaitFor("Configure Sound");
         for (const char* key : {"C-Up", "S-Up", "M-Up", "C-Right", "S-F1", "M-Enter", "M-BSpace", "'M-['"}) {
             SCOPED_TRACE(key);
-            Play({{key, "Configure Sound"}, {"Enter", "Sound Configuration"}, {"Escape", "Sound Configuration", false}});
+            Play(
+                {{key, "Configure Sound"}, {"Enter", "Sound Configuration"}, {"Escape", "Sound Configuration", false}});
         }
         Play({{"x", "exit code 0"}});
         EXPECT_EQ(Screen().find("Configuration saved."), std::string::npos);

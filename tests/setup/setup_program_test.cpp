@@ -76,52 +76,50 @@ TEST_P(PickerTest, TheChoiceShowsInTheStatusBoxAndIsSaved) {
     EXPECT_EQ(FileBytes(ConfigFileName), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryListValue, PickerTest,
-    ::testing::Values(PickCase{3, 0, 3, "Sound card: None", 0, 0},
-                      PickCase{3, 1, 3, "Sound card: SoundBlaster", 0, 1},
-                      PickCase{3, 2, 3, "Sound card: SoundBlaster 2.01", 0, 2},
-                      PickCase{3, 3, 3, "Sound card: SoundBlaster Pro", 0, 3},
-                      PickCase{3, 4, 3, "Sound card: SoundBlaster 16", 0, 4},
-                      PickCase{3, 5, 3, "Sound card: Gravis Ultrasound", 0, 5},
-                      PickCase{4, -1, 4, "Address: 210  IRQ:  5  DMA: 1", 1, 0x210},
-                      PickCase{4, 0, 4, "Address: 220  IRQ:  5  DMA: 1", 1, 0x220},
-                      PickCase{4, 1, 4, "Address: 230  IRQ:  5  DMA: 1", 1, 0x230},
-                      PickCase{4, 2, 4, "Address: 240  IRQ:  5  DMA: 1", 1, 0x240},
-                      PickCase{4, 3, 4, "Address: 250  IRQ:  5  DMA: 1", 1, 0x250},
-                      PickCase{4, 4, 4, "Address: 260  IRQ:  5  DMA: 1", 1, 0x260},
-                      PickCase{4, 5, 4, "Address: 270  IRQ:  5  DMA: 1", 1, 0x270},
-                      PickCase{4, 6, 4, "Address: 280  IRQ:  5  DMA: 1", 1, 0x280},
-                      PickCase{5, -2, 4, "Address: 220  IRQ:  2  DMA: 1", 3, 2},
-                      PickCase{5, -1, 4, "Address: 220  IRQ:  3  DMA: 1", 3, 3},
-                      PickCase{5, 0, 4, "Address: 220  IRQ:  5  DMA: 1", 3, 5},
-                      PickCase{5, 1, 4, "Address: 220  IRQ:  7  DMA: 1", 3, 7},
-                      PickCase{5, 2, 4, "Address: 220  IRQ: 10  DMA: 1", 3, 10},
-                      PickCase{5, 3, 4, "Address: 220  IRQ: 11  DMA: 1", 3, 11},
-                      PickCase{5, 4, 4, "Address: 220  IRQ: 12  DMA: 1", 3, 12},
-                      PickCase{5, 5, 4, "Address: 220  IRQ: 15  DMA: 1", 3, 15},
-                      PickCase{6, -1, 4, "Address: 220  IRQ:  5  DMA: 0", 4, 0},
-                      PickCase{6, 0, 4, "Address: 220  IRQ:  5  DMA: 1", 4, 1},
-                      PickCase{6, 1, 4, "Address: 220  IRQ:  5  DMA: 3", 4, 3}));
+INSTANTIATE_TEST_SUITE_P(EveryListValue, PickerTest,
+                         ::testing::Values(PickCase{3, 0, 3, "Sound card: None", 0, 0},
+                                           PickCase{3, 1, 3, "Sound card: SoundBlaster", 0, 1},
+                                           PickCase{3, 2, 3, "Sound card: SoundBlaster 2.01", 0, 2},
+                                           PickCase{3, 3, 3, "Sound card: SoundBlaster Pro", 0, 3},
+                                           PickCase{3, 4, 3, "Sound card: SoundBlaster 16", 0, 4},
+                                           PickCase{3, 5, 3, "Sound card: Gravis Ultrasound", 0, 5},
+                                           PickCase{4, -1, 4, "Address: 210  IRQ:  5  DMA: 1", 1, 0x210},
+                                           PickCase{4, 0, 4, "Address: 220  IRQ:  5  DMA: 1", 1, 0x220},
+                                           PickCase{4, 1, 4, "Address: 230  IRQ:  5  DMA: 1", 1, 0x230},
+                                           PickCase{4, 2, 4, "Address: 240  IRQ:  5  DMA: 1", 1, 0x240},
+                                           PickCase{4, 3, 4, "Address: 250  IRQ:  5  DMA: 1", 1, 0x250},
+                                           PickCase{4, 4, 4, "Address: 260  IRQ:  5  DMA: 1", 1, 0x260},
+                                           PickCase{4, 5, 4, "Address: 270  IRQ:  5  DMA: 1", 1, 0x270},
+                                           PickCase{4, 6, 4, "Address: 280  IRQ:  5  DMA: 1", 1, 0x280},
+                                           PickCase{5, -2, 4, "Address: 220  IRQ:  2  DMA: 1", 3, 2},
+                                           PickCase{5, -1, 4, "Address: 220  IRQ:  3  DMA: 1", 3, 3},
+                                           PickCase{5, 0, 4, "Address: 220  IRQ:  5  DMA: 1", 3, 5},
+                                           PickCase{5, 1, 4, "Address: 220  IRQ:  7  DMA: 1", 3, 7},
+                                           PickCase{5, 2, 4, "Address: 220  IRQ: 10  DMA: 1", 3, 10},
+                                           PickCase{5, 3, 4, "Address: 220  IRQ: 11  DMA: 1", 3, 11},
+                                           PickCase{5, 4, 4, "Address: 220  IRQ: 12  DMA: 1", 3, 12},
+                                           PickCase{5, 5, 4, "Address: 220  IRQ: 15  DMA: 1", 3, 15},
+                                           PickCase{6, -1, 4, "Address: 220  IRQ:  5  DMA: 0", 4, 0},
+                                           PickCase{6, 0, 4, "Address: 220  IRQ:  5  DMA: 1", 4, 1},
+                                           PickCase{6, 1, 4, "Address: 220  IRQ:  5  DMA: 3", 4, 3}));
 
 TEST_F(SetupProgramTest, TheExampleChoicesWriteTheirBytes) {
-    PushKeys({"Enter",                                    // Configure Sound
-              "Enter", "Down", "Down", "Down", "Down", "Enter",  // SoundBlaster 16
-              "Down", "Enter", "Down", "Down", "Enter",   // 240
-              "Down", "Enter", "Down", "Enter",           // IRQ 7
-              "Down", "Enter", "Down", "Enter",           // DMA 3
-              "Esc", "s"});
+    PushKeys({"Enter",                                              // Configure Sound
+              "Enter", "Down",  "Down", "Down",  "Down",  "Enter",  // SoundBlaster 16
+              "Down",  "Enter", "Down", "Down",  "Enter",           // 240
+              "Down",  "Enter", "Down", "Enter",                    // IRQ 7
+              "Down",  "Enter", "Down", "Enter",                    // DMA 3
+              "Esc",   "s"});
     SetupOutcome outcome = RunSetup();
     EXPECT_TRUE(outcome.saved);
-    EXPECT_EQ(FileBytes(ConfigFileName),
-              (std::vector<uint8_t>{0x04, 0x40, 0x02, 0x07, 0x03, 0x80, 0x3E, 0x00, 0x00}));
+    EXPECT_EQ(FileBytes(ConfigFileName), (std::vector<uint8_t>{0x04, 0x40, 0x02, 0x07, 0x03, 0x80, 0x3E, 0x00, 0x00}));
 }
 
 TEST_F(SetupProgramTest, PickersEndBackInTheDialogAndXLeavesTheFileAlone) {
     const std::vector<uint8_t> file = {0x01, 0x30, 0x02, 0x07, 0x00, 0x44, 0xAC, 0x05, 0x00};
     WriteBytes(ConfigFileName, file);
-    PushKeys({"Enter", "Enter", "Down", "Esc",                            // Esc keeps the card
-              "Enter", "Down", "Down", "Down", "Down", "Enter",           // Gravis Ultrasound
+    PushKeys({"Enter", "Enter", "Down", "Esc",                   // Esc keeps the card
+              "Enter", "Down", "Down", "Down", "Down", "Enter",  // Gravis Ultrasound
               "Esc", "x"});
     SetupOutcome outcome = RunSetup();
     EXPECT_FALSE(outcome.saved);
@@ -143,8 +141,7 @@ TEST_F(SetupProgramTest, ASaveKeepsTheRateAndTheDelayOfTheFile) {
     WriteBytes(ConfigFileName, {0x01, 0x30, 0x02, 0x07, 0x00, 0x44, 0xAC, 0x05, 0x00});
     PushKeys({"Enter", "Enter", "Down", "Enter", "Esc", "s"});
     EXPECT_TRUE(RunSetup().saved);
-    EXPECT_EQ(FileBytes(ConfigFileName),
-              (std::vector<uint8_t>{0x02, 0x30, 0x02, 0x07, 0x00, 0x44, 0xAC, 0x05, 0x00}));
+    EXPECT_EQ(FileBytes(ConfigFileName), (std::vector<uint8_t>{0x02, 0x30, 0x02, 0x07, 0x00, 0x44, 0xAC, 0x05, 0x00}));
 }
 
 TEST_F(SetupProgramTest, ValuesOutsideTheListsShowAsTheyAreAndSurviveASave) {

@@ -14,8 +14,7 @@ void SetupTest::SetUp() {
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     for (char& c : name)
         if (c == '/') c = '_';
-    folder = std::filesystem::temp_directory_path() /
-             ("keldoran-setup-" + std::to_string(getpid()) + "-" + name);
+    folder = std::filesystem::temp_directory_path() / ("keldoran-setup-" + std::to_string(getpid()) + "-" + name);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);

@@ -12,7 +12,7 @@
 // Every test in a fresh empty folder that is also the current directory, and
 // a reset headless terminal with the text screen started.
 class SetupTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     std::filesystem::path folder;
@@ -26,9 +26,7 @@ void PushKeys(std::initializer_list<const char*> names);
 // terminal's cells.
 std::string ScreenText(int column, int row, int length, const uint8_t* screen = nullptr);
 uint8_t CellAttribute(int column, int row, const uint8_t* screen = nullptr);
-constexpr uint8_t Attribute(uint8_t foreground, uint8_t background) {
-    return uint8_t(background << 4 | foreground);
-}
+constexpr uint8_t Attribute(uint8_t foreground, uint8_t background) { return uint8_t(background << 4 | foreground); }
 
 std::vector<uint8_t> FileBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);

@@ -84,7 +84,7 @@ TEST_F(TextMenuTest, TheDialogBoxAsDrawn) {
     struct Cell {
         int column, row;
         uint8_t background;
-    } cells[] = {{30, 13, Cyan}, {58, 13, Cyan}, {59, 13, Blue},  {59, 14, Black}, {59, 23, Black},
+    } cells[] = {{30, 13, Cyan}, {58, 13, Cyan},  {59, 13, Blue}, {59, 14, Black}, {59, 23, Black},
                  {30, 23, Blue}, {31, 23, Black}, {60, 14, Blue}, {30, 22, Cyan},  {58, 22, Cyan},
                  {29, 16, Blue}, {58, 16, Cyan},  {57, 16, Red},  {31, 16, Red}};
     for (const Cell& cell : cells)

@@ -15,7 +15,7 @@ TEST_F(TextScreenTest, PutCellWritesOnlyInsideTheScreen) {
     struct Case {
         int column, row;
         bool written;
-    } cases[] = {{1, 1, true}, {80, 25, true}, {81, 1, false}, {0, 1, false},
+    } cases[] = {{1, 1, true},  {80, 25, true}, {81, 1, false}, {0, 1, false},
                  {1, 0, false}, {1, 26, false}, {-5, 30, false}};
     for (const Case& c : cases) {
         uint8_t before[ScreenBytes];

@@ -25,7 +25,7 @@ uint64_t Elapsed(const std::function<void()>& call) {
 void AlignToHundredth() { HeadlessAdvance((Hundredth - HeadlessNowMicroseconds() % Hundredth) % Hundredth); }
 
 class FrameClockTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         HeadlessReset();
         InitTimer();
@@ -112,8 +112,8 @@ TEST_F(FrameClockTest, DelayEndsWhenTheMillisecondClockHasMovedOnByItsLength) {
         uint64_t startOffset;  // microseconds into a millisecond
         unsigned milliseconds;
         uint64_t waited;
-    } cases[] = {{0, 40, 40 * Millisecond}, {0, 1, Millisecond}, {0, 0, 0}, {600, 0, 0},
-                 {600, 1, Millisecond}, {600, 15, 15 * Millisecond}};
+    } cases[] = {{0, 40, 40 * Millisecond}, {0, 1, Millisecond},        {0, 0, 0}, {600, 0, 0},
+                 {600, 1, Millisecond},     {600, 15, 15 * Millisecond}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.milliseconds << " ms from " << c.startOffset << " us in");
         HeadlessAdvance((Millisecond - HeadlessNowMicroseconds() % Millisecond) % Millisecond + c.startOffset);

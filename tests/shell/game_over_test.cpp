@@ -45,9 +45,8 @@ TEST_F(GameOverTest, ShowsEveryScoreThenTakesTheNamesAndSaves) {
         if (at != std::string::npos) drawn.push_back(line.substr(at + 10));
     }
     const std::vector<std::string> expected = {
-        "x=120 y=137 text=PLAYER 1", "x=190 y=137 text=50", "x=120 y=149 text=PLAYER 2",
-        "x=190 y=149 text=-7",       "x=120 y=161 text=PLAYER 3", "x=190 y=161 text=0",
-        "x=127 y=189 text=Press a key",
+        "x=120 y=137 text=PLAYER 1", "x=190 y=137 text=50", "x=120 y=149 text=PLAYER 2",    "x=190 y=149 text=-7",
+        "x=120 y=161 text=PLAYER 3", "x=190 y=161 text=0",  "x=127 y=189 text=Press a key",
     };
     EXPECT_EQ(drawn, expected);
     EXPECT_EQ(NextKey, Schedule.size());

@@ -46,7 +46,7 @@ void Type(const std::string& text) {
 constexpr Keystroke Enter{13, 28}, Backspace{8, 14}, Esc{27, 1}, Left{0, 75};
 
 class HighScoresTest : public HeadlessGameTest {
-protected:
+  protected:
     void SetUp() override {
         HeadlessGameTest::SetUp();
         SetDefaultHighScores();
@@ -63,8 +63,8 @@ TEST_F(HighScoresTest, ReadingReplacesAsMuchOfTheTableAsTheFileHolds) {
         const char* name;
         size_t bytes;  // 0: no file
     };
-    const Case cases[] = {{"missing", 0}, {"100 bytes", 100}, {"names only", 2560}, {"one score byte", 2561},
-                          {"exact", 2580}, {"longer", 2600}};
+    const Case cases[] = {{"missing", 0},           {"100 bytes", 100}, {"names only", 2560},
+                          {"one score byte", 2561}, {"exact", 2580},    {"longer", 2600}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.bytes != 0) {
@@ -93,25 +93,40 @@ TEST_F(HighScoresTest, ReadingReplacesAsMuchOfTheTableAsTheFileHolds) {
 TEST_F(HighScoresTest, UpdateRanksPlayersAndSavesTheWholeTable) {
     struct Case {
         const char* name;
-        std::vector<uint16_t> table;      // entries 1..6
-        std::vector<int16_t> players;     // scores of players 1..PlayerCount
-        std::vector<uint16_t> scores;     // entries 1..6 afterwards
-        std::vector<std::string> names;   // entries 1..6 afterwards
+        std::vector<uint16_t> table;     // entries 1..6
+        std::vector<int16_t> players;    // scores of players 1..PlayerCount
+        std::vector<uint16_t> scores;    // entries 1..6 afterwards
+        std::vector<std::string> names;  // entries 1..6 afterwards
     };
     const std::string X = "ARDENTFOX";
     const Case cases[] = {
         {"fresh table", {0, 0, 0, 0, 0, 0}, {120, 0}, {120, 0, 0, 0, 0, 0}, {"P1", X, X, X, X, X}},
-        {"below an equal score", {500, 400, 300, 200, 100, 50}, {300, 0},
-         {500, 400, 300, 300, 200, 100}, {"T1", "T2", "T3", "P1", "T4", "T5"}},
-        {"only above the sixth", {500, 400, 300, 200, 100, 50}, {60, 50},
-         {500, 400, 300, 200, 100, 60}, {"T1", "T2", "T3", "T4", "T5", "P1"}},
-        {"equal players", {500, 400, 300, 200, 100, 50}, {250, 250},
-         {500, 400, 300, 250, 250, 200}, {"T1", "T2", "T3", "P1", "P2", "T4"}},
+        {"below an equal score",
+         {500, 400, 300, 200, 100, 50},
+         {300, 0},
+         {500, 400, 300, 300, 200, 100},
+         {"T1", "T2", "T3", "P1", "T4", "T5"}},
+        {"only above the sixth",
+         {500, 400, 300, 200, 100, 50},
+         {60, 50},
+         {500, 400, 300, 200, 100, 60},
+         {"T1", "T2", "T3", "T4", "T5", "P1"}},
+        {"equal players",
+         {500, 400, 300, 200, 100, 50},
+         {250, 250},
+         {500, 400, 300, 250, 250, 200},
+         {"T1", "T2", "T3", "P1", "P2", "T4"}},
         {"negative", {0, 0, 0, 0, 0, 0}, {-5, -32768}, {0, 0, 0, 0, 0, 0}, {X, X, X, X, X, X}},
-        {"unsigned table score", {65535, 40000, 0, 0, 0, 0}, {32767, 1},
-         {65535, 40000, 32767, 1, 0, 0}, {"T1", "T2", "P1", "P2", X, X}},
-        {"four players in turn", {0, 0, 0, 0, 0, 0}, {10, 20, 30, 40},
-         {40, 30, 20, 10, 0, 0}, {"P4", "P3", "P2", "P1", X, X}},
+        {"unsigned table score",
+         {65535, 40000, 0, 0, 0, 0},
+         {32767, 1},
+         {65535, 40000, 32767, 1, 0, 0},
+         {"T1", "T2", "P1", "P2", X, X}},
+        {"four players in turn",
+         {0, 0, 0, 0, 0, 0},
+         {10, 20, 30, 40},
+         {40, 30, 20, 10, 0, 0},
+         {"P4", "P3", "P2", "P1", X, X}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -102,12 +102,13 @@ constexpr uint8_t SmallNumeralColour(int k) { return uint8_t(220 + k); }
 constexpr uint8_t Background = 7;
 
 class TextWritersTest : public HeadlessGameTest {
-protected:
+  protected:
     void SetUp() override {
         HeadlessGameTest::SetUp();
         for (int k = 0; k < 37; ++k) std::fill(FontImages[k], FontImages[k] + 60, FontColour(k));
         for (int k = 0; k < 10; ++k) std::fill(NumeralImages[k], NumeralImages[k] + 60, NumeralColour(k));
-        for (int k = 0; k < 11; ++k) std::fill(SmallNumeralImages[k], SmallNumeralImages[k] + 20, SmallNumeralColour(k));
+        for (int k = 0; k < 11; ++k)
+            std::fill(SmallNumeralImages[k], SmallNumeralImages[k] + 20, SmallNumeralColour(k));
         for (int16_t page = 0; page <= 2; ++page) {
             ActivePage = page;
             std::fill(PagePixels(page), PagePixels(page) + 64000, Background);
@@ -137,12 +138,7 @@ TEST_F(TextWritersTest, DrawTextPutsOneGlyphPerCharacter) {
         std::vector<int> glyphs;  // FontImages index per cell, 0 for a blank cell
     };
     const Case cases[] = {
-        {"Ab 9", {1, 2, 0, 36}},
-        {"-", {1}},
-        {".", {1}},
-        {"", {}},
-        {"z0", {26, 27}},
-        {"Q\x01~", {17, 1, 1}},
+        {"Ab 9", {1, 2, 0, 36}}, {"-", {1}}, {".", {1}}, {"", {}}, {"z0", {26, 27}}, {"Q\x01~", {17, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -189,7 +185,8 @@ TEST_F(TextWritersTest, NumbersAreZeroFilledOnTheScreen) {
         ActivePage = 2;
         (c.small ? DrawSmallNumber : DrawNumber)(10, 20, c.value, c.width);
         std::vector<int> expected;
-        for (int numeral : c.numerals) expected.push_back(c.small ? SmallNumeralColour(numeral) : NumeralColour(numeral));
+        for (int numeral : c.numerals)
+            expected.push_back(c.small ? SmallNumeralColour(numeral) : NumeralColour(numeral));
         expected.push_back(Background);
         int w = c.small ? 4 : 6, h = c.small ? 5 : 10;
         EXPECT_EQ(Cells(0, 10, 20, w, h, int(expected.size())), expected);

@@ -11,7 +11,7 @@ const std::string ToAbout = ToTheMenu() + "key a\nwait 1.5\n";
 const std::string ToInstructions = ToTheMenu() + "key i\nwait 1.5\n";
 
 class InfoScreensTest : public GameFolderTest {
-protected:
+  protected:
     void SetUp() override {
         GameFolderTest::SetUp();
         WriteShellFiles(folder);
@@ -63,7 +63,8 @@ TEST_F(InfoScreensTest, AboutPrintsTheFormByteForByteAndLeaves) {
 TEST_F(InfoScreensTest, AboutIgnoresClicksBesideItsButtons) {
     WriteText(Path("REGFORM.TXT"), "Z");
     // Column 294 lies between the buttons, column 251 and row 194 just outside.
-    std::string script = ToAbout + "click 588 190\nclick 502 190\nclick 560 194\nwait 1\nclick 600 185\nwait 3\nkey x\n";
+    std::string script =
+        ToAbout + "click 588 190\nclick 502 190\nclick 560 194\nwait 1\nclick 600 185\nwait 3\nkey x\n";
     GameRun run = RunGame(folder, script);
     EXPECT_EQ(Choices(run), (std::vector<int>{4, 2}));
     EXPECT_TRUE(PrintedBytes(run).empty());
@@ -74,7 +75,7 @@ TEST_F(InfoScreensTest, AboutIgnoresClicksBesideItsButtons) {
 }
 
 class InstructionPagesTest : public InfoScreensTest {
-protected:
+  protected:
     void SetUp() override {
         InfoScreensTest::SetUp();
         // Page k is all colour k; colours 1..4 are red, green, blue and white.
@@ -115,9 +116,9 @@ TEST_F(InstructionPagesTest, KeysAndClicksTurnThePagesAndLeave) {
         {"through all pages",
          {{"", 1},
           {"key Space", 2},
-          {"click 538 191", 3},   // Next, top-left corner (column 269)
-          {"click 603 199", 4},   // Next, bottom-right corner (column 301)
-          {"click 540 195", 4},   // Next does nothing on the last page
+          {"click 538 191", 3},  // Next, top-left corner (column 269)
+          {"click 603 199", 4},  // Next, bottom-right corner (column 301)
+          {"click 540 195", 4},  // Next does nothing on the last page
           {"key Enter", 0}}},
         {"exit from page 2",
          {{"click 536 195", 1},  // column 268, left of Next

@@ -18,7 +18,7 @@ RunOptions ShortRun() {
 }
 
 class MenuTest : public GameFolderTest {
-protected:
+  protected:
     void SetUp() override {
         GameFolderTest::SetUp();
         WriteShellFiles(folder);
@@ -52,11 +52,10 @@ TEST_F(MenuTest, ClicksChooseInsideTheAreasAndNowhereElse) {
         int choice;  // 0: the click chooses nothing
     };
     const Case cases[] = {
-        {100, 120, 1}, {58, 115, 1},  {274, 128, 1}, {57, 120, 0},  {275, 120, 0}, {100, 114, 0},
-        {60, 130, 0},  {58, 134, 5},  {274, 147, 5}, {100, 148, 0}, {346, 134, 3}, {560, 147, 3},
-        {561, 140, 0}, {345, 140, 0}, {58, 154, 4},  {274, 166, 4}, {100, 153, 0}, {100, 167, 0},
-        {346, 153, 2}, {562, 166, 2}, {561, 160, 2}, {563, 160, 0}, {400, 167, 0}, {346, 115, 0},
-        {562, 128, 0}, {450, 150, 0},
+        {100, 120, 1}, {58, 115, 1},  {274, 128, 1}, {57, 120, 0},  {275, 120, 0}, {100, 114, 0}, {60, 130, 0},
+        {58, 134, 5},  {274, 147, 5}, {100, 148, 0}, {346, 134, 3}, {560, 147, 3}, {561, 140, 0}, {345, 140, 0},
+        {58, 154, 4},  {274, 166, 4}, {100, 153, 0}, {100, 167, 0}, {346, 153, 2}, {562, 166, 2}, {561, 160, 2},
+        {563, 160, 0}, {400, 167, 0}, {346, 115, 0}, {562, 128, 0}, {450, 150, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "click at " << c.x << ", " << c.y);
@@ -128,7 +127,8 @@ TEST_F(MenuTest, CheatSequenceTogglesCheatModeOnlyAsTheWholeTypedText) {
         GameRun run = RunGame(folder, ToTheMenu() + c.keys + "wait 3\nkey x\n");
         EXPECT_EQ(run.exitCode, 0);
         std::vector<std::string> toggles;
-        for (const std::string& line : TraceLines(run, "CheatMode")) toggles.push_back(line.substr(line.rfind(' ') + 1));
+        for (const std::string& line : TraceLines(run, "CheatMode"))
+            toggles.push_back(line.substr(line.rfind(' ') + 1));
         EXPECT_EQ(toggles, c.toggles);
     }
 }
@@ -136,7 +136,8 @@ TEST_F(MenuTest, CheatSequenceTogglesCheatModeOnlyAsTheWholeTypedText) {
 TEST_F(MenuTest, CheatSequenceShowsItsMessageAndHoldsTheMenu) {
     std::string script = ToTheMenu() +
                          "key Ctrl+G\nkey Ctrl+U\nkey Ctrl+N\nkey Ctrl+F\nkey Ctrl+O\nkey Ctrl+X\nkey Ctrl+Y\n"
-                         "wait 1\nscreenshot " + Path("cheat.png") + "\nkey s\nwait 3\n";
+                         "wait 1\nscreenshot " +
+                         Path("cheat.png") + "\nkey s\nwait 3\n";
     GameRun run = RunGame(folder, script, ShortRun());
     std::vector<uint8_t> rgb = Screenshot("cheat.png");
     ASSERT_FALSE(rgb.empty());
@@ -154,9 +155,12 @@ TEST_F(MenuTest, CheatSequenceShowsItsMessageAndHoldsTheMenu) {
 
 TEST_F(MenuTest, EntryTwentyFourWandersInStepsAndHoldsDuringTheCheatSound) {
     std::string script = ToTheMenu();
-    for (int shot = 0; shot < 10; ++shot) script += "wait 0.2\nscreenshot " + Path(std::to_string(shot) + ".png") + "\n";
-    script += "key Ctrl+G\nkey Ctrl+U\nkey Ctrl+N\nkey Ctrl+F\nkey Ctrl+O\nkey Ctrl+X\nkey Ctrl+Y\n"
-              "wait 0.5\nscreenshot " + Path("held1.png") + "\nwait 2\nscreenshot " + Path("held2.png") + "\nkey x\n";
+    for (int shot = 0; shot < 10; ++shot)
+        script += "wait 0.2\nscreenshot " + Path(std::to_string(shot) + ".png") + "\n";
+    script +=
+        "key Ctrl+G\nkey Ctrl+U\nkey Ctrl+N\nkey Ctrl+F\nkey Ctrl+O\nkey Ctrl+X\nkey Ctrl+Y\n"
+        "wait 0.5\nscreenshot " +
+        Path("held1.png") + "\nwait 2\nscreenshot " + Path("held2.png") + "\nkey x\n";
     GameRun run = RunGame(folder, script);
     EXPECT_EQ(run.exitCode, 0);
     std::vector<std::vector<uint8_t>> colours;

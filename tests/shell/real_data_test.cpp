@@ -8,7 +8,7 @@
 namespace {
 
 class RealDataTest : public GameFolderTest {
-protected:
+  protected:
     void SetUp() override {
         GameFolderTest::SetUp();
         if (!FileExists(std::string(KELDORAN_GAME_DIR) + "/SPRITES.AFP")) GTEST_SKIP() << "no game data";

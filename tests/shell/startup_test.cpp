@@ -14,7 +14,7 @@
 namespace {
 
 class StartupTest : public GameFolderTest {
-protected:
+  protected:
     void SetUp() override {
         GameFolderTest::SetUp();
         WriteShellFiles(folder);
@@ -62,7 +62,9 @@ TEST_F(StartupTest, ConfigurationProblemsEndTheProgramBeforeTheSoundKit) {
     };
     const Case cases[] = {
         {"missing", {}, 0, {"\nNO CONFIGURATION FILE!! Run Setup program.\n"}},
-        {"8 bytes", {0, 0x20, 0x02, 5, 1, 0x80, 0x3E, 0}, 100,
+        {"8 bytes",
+         {0, 0x20, 0x02, 5, 1, 0x80, 0x3E, 0},
+         100,
          {"KELDORAN.CFG", "ead error 100", "Runtime error 100: disk read error\n"}},
         {"empty", {std::vector<uint8_t>{}}, 100, {"KELDORAN.CFG", "Runtime error 100"}},
         {"a folder", {}, 0, {"\nNO CONFIGURATION FILE!! Run Setup program.\n"}},
@@ -75,7 +77,8 @@ TEST_F(StartupTest, ConfigurationProblemsEndTheProgramBeforeTheSoundKit) {
         GameRun run = RunToQuit();
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.output.rfind(BannerText(), 0), 0u) << run.output;
-        for (const std::string& message : c.messages) EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
+        for (const std::string& message : c.messages)
+            EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
         EXPECT_EQ(FindTrace(run, "SoundInit"), "");
     }
 }
@@ -96,9 +99,10 @@ TEST_F(StartupTest, TheProgramsFolderServesWhenTheCurrentOneHoldsNoGameFiles) {
     std::string builtIn = std::filesystem::path(KELDORAN_HEADLESS).parent_path().string();
     run = RunGame(Path("elsewhere"), "key x\n");
     EXPECT_EQ(run.exitCode, ENOENT);
-    EXPECT_NE(run.output.find("The game's files are missing: SPRITES.AFP and the other pictures and sounds are not in " +
-                              Path("elsewhere") + " nor in " + builtIn + ".\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.output.find("The game's files are missing: SPRITES.AFP and the other pictures and sounds are not in " +
+                        Path("elsewhere") + " nor in " + builtIn + ".\n"),
+        std::string::npos)
         << run.output;
     EXPECT_EQ(FindTrace(run, "SoundInit"), "");
 }
@@ -143,8 +147,8 @@ TEST_F(StartupTest, EscInTheFirstStageOfTheLogoSkipsTheRest) {
     // Stage 1 runs from 1 s to about 2.3 s; the whole logo ends at about 6.4 s.
     const Case cases[] = {
         {"wait 1.5\nkey Esc\n", true},
-        {"wait 1.5\nkey x\n", false},   // read and dropped
-        {"wait 3\nkey Esc\n", false},   // stage 2 does not look at the keys
+        {"wait 1.5\nkey x\n", false},  // read and dropped
+        {"wait 3\nkey Esc\n", false},  // stage 2 does not look at the keys
         {"", false},
     };
     for (const Case& c : cases) {
@@ -177,8 +181,8 @@ TEST_F(StartupTest, TerminationRequestShutsDownCleanly) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         std::freopen("/dev/null", "w", stdout);
-        execl(KELDORAN_HEADLESS, KELDORAN_HEADLESS, "--dir", folder.c_str(), "--trace", trace.c_str(),
-              "--max-seconds", "10000000", nullptr);
+        execl(KELDORAN_HEADLESS, KELDORAN_HEADLESS, "--dir", folder.c_str(), "--trace", trace.c_str(), "--max-seconds",
+              "10000000", nullptr);
         _exit(127);
     }
     // Once the trace shows the game running, its quit handler is in place,

@@ -13,9 +13,7 @@
 namespace {
 
 // afmplay is built next to keldoran-headless.
-std::string AfmplayPath() {
-    return (std::filesystem::path(KELDORAN_HEADLESS).parent_path() / "afmplay").string();
-}
+std::string AfmplayPath() { return (std::filesystem::path(KELDORAN_HEADLESS).parent_path() / "afmplay").string(); }
 
 struct AfmplayRun {
     int status;

@@ -8,7 +8,7 @@
 #include "sound/render.h"
 
 class OfflineKitTest : public GameFolderTest {
-protected:
+  protected:
     void SetUp() override {
         GameFolderTest::SetUp();
         ASSERT_EQ(SoundOpenOffline(TestRate), 0);

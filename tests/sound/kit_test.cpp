@@ -18,7 +18,7 @@ SoundCardInfo Card(uint8_t type, uint16_t rate = 22050) {
 }
 
 class KitOperations : public GameFolderTest {
-protected:
+  protected:
     void SetUp() override {
         GameFolderTest::SetUp();
         HeadlessReset();
@@ -91,16 +91,20 @@ TEST_F(KitOperations, TracesEachOperation) {
     FreeModule(module);
     FreeSample(sample);
     SoundDone();
-    std::vector<std::string> want = {"SoundInit card=4",         "SetVoices count=4 amplification=255",
-                                     "PlayMusic file=MENU.AFM",  "PlayMusic file=MENU.AFM result=-1",
-                                     "SetMusicVolume volume=64", "PlaySample voice=3 file=E1.AFS",
-                                     "StopMusic",                "SoundDone"};
+    std::vector<std::string> want = {"SoundInit card=4",
+                                     "SetVoices count=4 amplification=255",
+                                     "PlayMusic file=MENU.AFM",
+                                     "PlayMusic file=MENU.AFM result=-1",
+                                     "SetMusicVolume volume=64",
+                                     "PlaySample voice=3 file=E1.AFS",
+                                     "StopMusic",
+                                     "SoundDone"};
     EXPECT_EQ(TraceEvents(), want);
 }
 
 // Music and samples on the voices, rendered offline.
 class Voices : public OfflineKitTest {
-protected:
+  protected:
     // Instrument 1 (a 261 Hz sine at note 49) on channel, at rows 0 and 8.
     ModuleRecord* LoadMusic(int channel, uint8_t pan = 64) {
         Song song;

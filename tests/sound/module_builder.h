@@ -40,10 +40,10 @@ inline Bytes Riff(const char* form, const std::vector<Bytes>& chunks, int sizeEr
 }
 
 struct Cell {
-    int Note = 0;         // 0: none
-    int Instrument = 0;   // 0: none
-    int Volume = -1;      // -1: none
-    int Command = -1;     // -1: none
+    int Note = 0;        // 0: none
+    int Instrument = 0;  // 0: none
+    int Volume = -1;     // -1: none
+    int Command = -1;    // -1: none
     int Param = 0;
 };
 
@@ -55,7 +55,7 @@ struct Instrument {
     std::vector<int8_t> Data;
     uint16_t C2Rate = 8363;
     uint8_t Volume = 64;
-    uint16_t Flags = 2;   // signed data
+    uint16_t Flags = 2;  // signed data
     uint32_t LoopStart = 0, LoopEnd = 0;
 };
 

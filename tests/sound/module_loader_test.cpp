@@ -59,15 +59,13 @@ Bytes Prefixed(size_t junk, Bytes file) {
 }
 
 // A RIFF size that ends right after the second pattern: the third is not read.
-Bytes EndingEarly() {
-    return Riff("DSMF", BaseChunks(), -int(PatternChunk().size()));
-}
+Bytes EndingEarly() { return Riff("DSMF", BaseChunks(), -int(PatternChunk().size())); }
 
 struct ModuleCase {
     const char* Name;
     Bytes File;
     int32_t Offset;
-    int16_t Error;       // 0: loads
+    int16_t Error;  // 0: loads
     int Instruments, Patterns;
 };
 

@@ -110,7 +110,12 @@ const PlayerCase Cases[] = {
     {"PortamentoAtDoubleRate", Portamento, 2.5, false, DoubleRate},
     {"TonePortamentoAtDoubleRate", TonePortamento, 2.5, false, DoubleRate},
     {"VibratoAtDoubleRate", Vibrato, 2, false, DoubleRate},
-    {"NoteAtHalfRate", [](Song& s) { Put(s, 0, 0, Note(49)); Put(s, 0, 4, Note(61)); }, 1.5, false, 4181},
+    {"NoteAtHalfRate",
+     [](Song& s) {
+         Put(s, 0, 0, Note(49));
+         Put(s, 0, 4, Note(61));
+     },
+     1.5, false, 4181},
     {"Arpeggio",
      [](Song& s) {
          s.Speed = 3;
@@ -226,7 +231,7 @@ TEST_F(GameFolderTest, PansAsLibopenmptDoes) {
     for (int row = 1; row < int(std::size(pans)); ++row) Put(song, 0, row, Effect(8, pans[row]));
     Bytes file = ModuleBytes(song);
     WriteBytes(Path("TEST.AFM"), file);
-    double seconds = 0.125 * double(std::size(pans) + 1);   // a row lasts 0.12 s
+    double seconds = 0.125 * double(std::size(pans) + 1);  // a row lasts 0.12 s
     Rendering kit = RenderWithKit(Path("TEST.AFM"), seconds);
     Rendering reference = RenderWithReference(file, seconds);
     ASSERT_EQ(kit.Rows.size(), reference.Rows.size());

@@ -25,13 +25,26 @@ void NoPatch(Bytes&) {}
 constexpr size_t SongAt = 12 + 8;
 
 const OddSong Cases[] = {
-    {"SpeedZeroTempoLow", [](Song& s) { s.Speed = 0; s.Tempo = 10; }, NoPatch, 2.5 / 32, true},
+    {"SpeedZeroTempoLow",
+     [](Song& s) {
+         s.Speed = 0;
+         s.Tempo = 10;
+     },
+     NoPatch, 2.5 / 32, true},
     {"SpeedAbove31", [](Song& s) { s.Speed = 200; }, NoPatch, 31 * 0.02, true},
-    {"NoPlayableOrder", [](Song& s) { s.Orders = {128, 200, 255}; }, NoPatch, 0, false},
+    {"NoPlayableOrder",
+     [](Song& s) {
+         s.Orders = {128, 200, 255};
+     },
+     NoPatch, 0, false},
     {"OrderCountAbove128", [](Song&) {}, [](Bytes& f) { f[SongAt + 36] = 200; }, 6 * 0.02, true},
     {"OrderCountZero", [](Song&) {}, [](Bytes& f) { f[SongAt + 36] = 0; }, 6 * 0.02, true},
     // A pattern that was never loaded plays as 64 empty rows.
-    {"MissingPattern", [](Song& s) { s.Orders = {5, 0}; }, NoPatch, 6 * 0.02, false},
+    {"MissingPattern",
+     [](Song& s) {
+         s.Orders = {5, 0};
+     },
+     NoPatch, 6 * 0.02, false},
     {"ChannelsAbove16", [](Song&) {}, [](Bytes& f) { f[SongAt + 42] = 40; }, 6 * 0.02, true},
     {"OddNotesInstrumentsEffects",
      [](Song& s) {

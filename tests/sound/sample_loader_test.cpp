@@ -146,7 +146,7 @@ TEST_F(SampleFiles, StorageByCardType) {
         int Expected;
         bool Data, KitCopy;
     };
-    const Storage table[] = {{0, 2, false, false}, {1, 1, true, false}, {4, 1, true, false},
+    const Storage table[] = {{0, 2, false, false}, {1, 1, true, false},  {4, 1, true, false},
                              {5, 2, true, true},   {6, 2, false, false}, {255, 2, false, false}};
     WriteBytes(Path("S.AFS"), WaveBytes(11025, Ramp(300)));
     for (const Storage& t : table) {

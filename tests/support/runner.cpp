@@ -81,8 +81,8 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
 
 void WriteConfig(const std::string& folder, uint8_t cardType, uint16_t slowdownDelay) {
-    WriteBytes(folder + "/KELDORAN.CFG", {cardType, 0x20, 0x02, 5, 1, 0x80, 0x3E, uint8_t(slowdownDelay & 0xFF),
-                                          uint8_t(slowdownDelay >> 8)});
+    WriteBytes(folder + "/KELDORAN.CFG",
+               {cardType, 0x20, 0x02, 5, 1, 0x80, 0x3E, uint8_t(slowdownDelay & 0xFF), uint8_t(slowdownDelay >> 8)});
 }
 
 GameRun RunGame(const std::string& folder, const std::string& script, const RunOptions& options) {

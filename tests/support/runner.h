@@ -9,7 +9,7 @@
 
 // A fresh temporary folder per test, removed afterwards.
 class GameFolderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     std::string Path(const std::string& name) const { return folder + "/" + name; }
@@ -21,7 +21,7 @@ protected:
 // 100 Hz timer with TimerTick (the sound kit stays closed).
 // After 600 virtual seconds the test program ends with code 124.
 class HeadlessGameTest : public GameFolderTest {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     std::string previousDirectory;
@@ -44,8 +44,8 @@ struct GameRun {
 
 struct RunOptions {
     std::vector<std::string> gameArguments;
-    std::string clock;        // --clock HH:MM:SS.hh when not empty
-    double maxSeconds = 120;  // --max-seconds
+    std::string clock;                         // --clock HH:MM:SS.hh when not empty
+    double maxSeconds = 120;                   // --max-seconds
     std::vector<std::string> runnerArguments;  // more options of the runner (--record FILE, ...)
     std::string runner = KELDORAN_HEADLESS;
 };

@@ -27,7 +27,7 @@ int CallsInOneSecond() {
 }
 
 class TimerServiceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         HeadlessReset();
         Calls = Depth = DeepestDepth = 0;

@@ -86,8 +86,8 @@ bool Load(const char* name, Loaded& loaded) {
 
 void PrintInfo(const Loaded& loaded) {
     if (const SampleRecord* s = loaded.Sample) {
-        std::printf("SampleLength=%u C2Rate=%u SamplePeriod=%u SampleVolume=%u SampleFlags=%u\n",
-                    s->SampleLength, s->C2Rate, s->SamplePeriod, s->SampleVolume, s->SampleFlags);
+        std::printf("SampleLength=%u C2Rate=%u SamplePeriod=%u SampleVolume=%u SampleFlags=%u\n", s->SampleLength,
+                    s->C2Rate, s->SamplePeriod, s->SampleVolume, s->SampleFlags);
         return;
     }
     const ModuleRecord* m = loaded.Module;
@@ -96,8 +96,8 @@ void PrintInfo(const Loaded& loaded) {
     for (const uint8_t* p : m->PatternTable) patterns += p != nullptr;
     const uint8_t* song = m->SongHeader;
     std::printf("channels=%d orders=%d instruments=%d patterns=%d amplification=%d speed=%d tempo=%d\n",
-                song[SongChannelCount] | song[SongChannelCount + 1] << 8, song[SongOrderCount], instruments,
-                patterns, song[SongAmplification], song[SongInitialSpeed], song[SongInitialTempo]);
+                song[SongChannelCount] | song[SongChannelCount + 1] << 8, song[SongOrderCount], instruments, patterns,
+                song[SongAmplification], song[SongInitialSpeed], song[SongInitialTempo]);
 }
 
 // How long the output lasts: a sample until it has played once, a module as

@@ -49,8 +49,8 @@ static void LoadTiles(SheetArt& art, const std::string& path, int low, int high)
         for (uint8_t pixel : art.Tiles[code].Pixels) solid = solid || pixel >= 200;
         bool wall = art.Kinds[code] == TileKind::Wall || art.Kinds[code] == TileKind::Destructible;
         if (solid != wall)
-            Fail(path + ": tile " + std::to_string(code) + (wall ? " is a wall without colours 200..255"
-                                                                : " may be walked over but uses colours 200..255"));
+            Fail(path + ": tile " + std::to_string(code) +
+                 (wall ? " is a wall without colours 200..255" : " may be walked over but uses colours 200..255"));
     }
 }
 
@@ -75,8 +75,10 @@ static void LoadPlayers(SheetArt& art, const std::string& path) {
         if (block->Args.size() != 6) Fail(block->Where + ": a player has six colours");
         ColourMap colours;
         for (const auto& [symbol, role] : file.Legend) {
-            if (role == "background") colours[symbol] = 0;
-            else if (role == "signal") colours[symbol] = 248 - player;
+            if (role == "background")
+                colours[symbol] = 0;
+            else if (role == "signal")
+                colours[symbol] = 248 - player;
             for (int r = 0; r < 6; ++r)
                 if (role == roles[r]) colours[symbol] = std::atoi(block->Args[r].c_str());
         }
@@ -99,7 +101,8 @@ static void LoadPlayers(SheetArt& art, const std::string& path) {
 SheetArt LoadSheetArt(const std::string& sourceDir) {
     SheetArt art;
     for (int set = 1; set <= 4; ++set)
-        LoadTiles(art, sourceDir + "/tiles/set" + std::to_string(set) + ".txt", 17 + 18 * (set - 1), 34 + 18 * (set - 1));
+        LoadTiles(art, sourceDir + "/tiles/set" + std::to_string(set) + ".txt", 17 + 18 * (set - 1),
+                  34 + 18 * (set - 1));
     LoadTiles(art, sourceDir + "/tiles/items.txt", 89, 101);
     LoadFrames(art.Explosions, 8, sourceDir + "/tiles/explosion.txt", "frame", 8, 8);
     LoadFrames(art.WeaponIcons, 6, sourceDir + "/sprites/icons.txt", "icon", 28, 6);

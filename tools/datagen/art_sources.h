@@ -8,12 +8,12 @@ namespace datagen {
 enum class TileKind { None, Wall, Floor, Pickup, Gem, Teleporter, Destructible };
 
 struct SheetArt {
-    Image Players[33];      // 1..32 in sheet order
-    Image Tiles[102];       // codes 17..101
+    Image Players[33];  // 1..32 in sheet order
+    Image Tiles[102];   // codes 17..101
     TileKind Kinds[102] = {};
     std::string TileNames[102];
-    Image Explosions[9];    // 1..8
-    Image WeaponIcons[7];   // 1..6
+    Image Explosions[9];   // 1..8
+    Image WeaponIcons[7];  // 1..6
 };
 
 // Reads data/tiles/set1..4.txt, items.txt, explosion.txt and

@@ -21,14 +21,11 @@ void FrameRect(Image& image, int x1, int y1, int x2, int y2, uint8_t colour) {
     FillRect(image, x2, y1, x2, y2, colour);
 }
 
-
 void FillCircle(Image& image, int cx, int cy, int radius, uint8_t colour) {
     for (int y = -radius; y <= radius; ++y)
         for (int x = -radius; x <= radius; ++x)
             if (x * x + y * y <= radius * radius + radius) PutPixel(image, cx + x, cy + y, colour);
 }
-
-
 
 // EPX: doubles a mask and rounds its diagonal steps.
 Image Scale2x(const Image& mask) {
@@ -74,8 +71,10 @@ void DrawMask(Image& image, int x, int y, const Image& mask, const MaskStyle& st
                 PutPixel(image, x + mx, y + my, static_cast<uint8_t>(style.Outline));
             if (!Ink(mask, mx, my)) continue;
             int colour = style.Fill(mx, my);
-            if (style.Highlight >= 0 && !Ink(mask, mx, my - 1)) colour = style.Highlight;
-            else if (style.Lowlight >= 0 && !Ink(mask, mx, my + 1)) colour = style.Lowlight;
+            if (style.Highlight >= 0 && !Ink(mask, mx, my - 1))
+                colour = style.Highlight;
+            else if (style.Lowlight >= 0 && !Ink(mask, mx, my + 1))
+                colour = style.Lowlight;
             PutPixel(image, x + mx, y + my, static_cast<uint8_t>(colour));
         }
 }

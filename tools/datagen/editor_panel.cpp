@@ -43,10 +43,10 @@ void ArrowButton(EditorPanel& p, int x1, int y1, int direction, uint8_t ink) {
         for (int j = -i; j <= i; ++j) {
             int along = i + 2, across = 3 + j;
             switch (direction) {
-                case 1: PutPixel(p.Canvas, x1 + across, y0 + along - 1 + 0, ink); break;
-                case 3: PutPixel(p.Canvas, x1 + across, y0 + 5 - along + 1, ink); break;
-                case 4: PutPixel(p.Canvas, x1 + along - 1, y0 + across, ink); break;
-                default: PutPixel(p.Canvas, x1 + 5 - along + 1, y0 + across, ink); break;
+            case 1: PutPixel(p.Canvas, x1 + across, y0 + along - 1 + 0, ink); break;
+            case 3: PutPixel(p.Canvas, x1 + across, y0 + 5 - along + 1, ink); break;
+            case 4: PutPixel(p.Canvas, x1 + along - 1, y0 + across, ink); break;
+            default: PutPixel(p.Canvas, x1 + 5 - along + 1, y0 + across, ink); break;
             }
         }
 }
@@ -73,8 +73,8 @@ void DrawEditorPanel(Image& sheet, const Assets& assets) {
     LabelButton(p, 109, 190, 115, 196, "B", LightCyan);
     // Pick-ups, gem, teleporter and destructible walls.
     FillRect(p.Canvas, 119, 1, 169, 19, Steel(1));
-    const int items[12][3] = {{121, 182, 92}, {121, 190, 93}, {129, 182, 95}, {129, 190, 96},
-                              {137, 182, 94}, {137, 190, 89}, {145, 182, 98}, {145, 190, 90},
+    const int items[12][3] = {{121, 182, 92}, {121, 190, 93}, {129, 182, 95},  {129, 190, 96},
+                              {137, 182, 94}, {137, 190, 89}, {145, 182, 98},  {145, 190, 90},
                               {153, 182, 97}, {153, 190, 99}, {161, 182, 101}, {161, 190, 100}};
     for (const auto& item : items) ImageButton(p, item[0], item[1], item[0] + 6, item[1] + 6, art.Tiles[item[2]]);
     // Start cells of players 1..4 and their direction.

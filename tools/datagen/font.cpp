@@ -47,14 +47,20 @@ int DrawString(Image& image, const Font& font, int x, int y, const std::string& 
     if (style.Shadow >= 0) {
         int sx = x;
         for (char c : text) {
-            if (c == ' ') { sx += font.SpaceWidth + font.Spacing; continue; }
+            if (c == ' ') {
+                sx += font.SpaceWidth + font.Spacing;
+                continue;
+            }
             const Image& glyph = Glyph(font, c);
             DrawInk(image, glyph, sx + 1, y + 1, style.Shadow, nullptr);
             sx += glyph.Width + font.Spacing;
         }
     }
     for (char c : text) {
-        if (c == ' ') { x += font.SpaceWidth + font.Spacing; continue; }
+        if (c == ' ') {
+            x += font.SpaceWidth + font.Spacing;
+            continue;
+        }
         const Image& glyph = Glyph(font, c);
         DrawInk(image, glyph, x, y, 0, &style.Rows);
         x += glyph.Width + font.Spacing;

@@ -8,9 +8,9 @@
 namespace datagen {
 
 struct Font {
-    std::map<char, Image> Glyphs;   // pixel 1 = ink
+    std::map<char, Image> Glyphs;  // pixel 1 = ink
     int Height = 0;
-    int Spacing = 1;                // empty columns after each glyph
+    int Spacing = 1;  // empty columns after each glyph
     int SpaceWidth = 3;
 };
 

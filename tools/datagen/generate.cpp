@@ -16,7 +16,9 @@ void GenerateAll(const std::string& sourceDir, const std::string& outDir) {
     assets.Sheet = MakeSpriteSheet(assets);
     std::vector<OutputFile> files;
     AddPicture(files, "SPRITES", assets.Sheet, assets.SheetPalette);
-    auto add = [&](const char* name, const Picture& picture) { AddPicture(files, name, picture.Pixels, picture.Colours); };
+    auto add = [&](const char* name, const Picture& picture) {
+        AddPicture(files, name, picture.Pixels, picture.Colours);
+    };
     add("LOGO", MakeLogo(assets));
     add("MENU", MakeMenu(assets));
     add("GAMEOVER", MakeGameOver(assets));

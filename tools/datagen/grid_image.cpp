@@ -20,8 +20,8 @@ Image GridImage(const SourceBlock& block, const ColourMap& colours, int width, i
     int rows = static_cast<int>(block.Rows.size());
     int columns = rows ? static_cast<int>(block.Rows[0].size()) : 0;
     if ((height > 0 && rows != height) || (width > 0 && columns != width))
-        Fail(block.Where + ": " + block.Kind + " '" + block.Name + "' must be " + std::to_string(width) +
-             " x " + std::to_string(height));
+        Fail(block.Where + ": " + block.Kind + " '" + block.Name + "' must be " + std::to_string(width) + " x " +
+             std::to_string(height));
     Image image = MakeImage(columns, rows);
     for (int y = 0; y < rows; ++y) {
         if (static_cast<int>(block.Rows[y].size()) != columns)

@@ -43,8 +43,7 @@ Image Crop(const Image& image, int x, int y, int width, int height) {
 Image MirrorX(const Image& image) {
     Image mirrored = MakeImage(image.Width, image.Height);
     for (int y = 0; y < image.Height; ++y)
-        for (int x = 0; x < image.Width; ++x)
-            PutPixel(mirrored, image.Width - 1 - x, y, GetPixel(image, x, y));
+        for (int x = 0; x < image.Width; ++x) PutPixel(mirrored, image.Width - 1 - x, y, GetPixel(image, x, y));
     return mirrored;
 }
 

@@ -9,7 +9,7 @@ namespace datagen {
 struct Image {
     int Width = 0;
     int Height = 0;
-    std::vector<uint8_t> Pixels;   // row-major palette indices
+    std::vector<uint8_t> Pixels;  // row-major palette indices
 };
 
 Image MakeImage(int width, int height, uint8_t fill = 0);

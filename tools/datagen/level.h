@@ -16,7 +16,7 @@ constexpr int CodeBreakableFirst = 99, CodeBreakableLast = 101;
 constexpr int WeaponPickup[7] = {0, 91, 92, 93, 96, 95, 94};
 
 struct Level {
-    uint8_t Cells[LevelRows][LevelColumns] = {};   // [row][column], both from 0
+    uint8_t Cells[LevelRows][LevelColumns] = {};  // [row][column], both from 0
     int TimeLimit = 0;
     std::string Title;
 };

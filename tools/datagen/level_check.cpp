@@ -23,10 +23,22 @@ struct Page {
     // The game's test for one pixel step, other players aside.
     bool Blocked(int x, int y, int d) const {
         bool blocked = false;
-        if (d == 1 && y <= 0) { y = MaxY; blocked = BoxBlocked(x, MaxY); }
-        if (d == 2 && x >= MaxX) { x = 0; blocked = BoxBlocked(0, y); }
-        if (d == 3 && y >= MaxY) { y = 0; blocked = BoxBlocked(x, 0); }
-        if (d == 4 && x <= 0) { x = MaxX; blocked = BoxBlocked(MaxX, y); }
+        if (d == 1 && y <= 0) {
+            y = MaxY;
+            blocked = BoxBlocked(x, MaxY);
+        }
+        if (d == 2 && x >= MaxX) {
+            x = 0;
+            blocked = BoxBlocked(0, y);
+        }
+        if (d == 3 && y >= MaxY) {
+            y = 0;
+            blocked = BoxBlocked(x, 0);
+        }
+        if (d == 4 && x <= 0) {
+            x = MaxX;
+            blocked = BoxBlocked(MaxX, y);
+        }
         for (int n = 0; n < 8 && !blocked; ++n) {
             if (d == 1) blocked = Solid(x + n, y - 1);
             if (d == 2) blocked = Solid(x + 8, y + n);
@@ -73,7 +85,8 @@ Moves MovesOf(const Level& level, const TilePixels& tiles, bool openBreakables) 
             if (level.Cells[r][c] == CodeTeleporter) moves.Teleporters.push_back({c, r});
     std::vector<int8_t> cellTeleporter(LevelRows * LevelColumns + LevelColumns + 1, -1);
     for (size_t i = 0; i < moves.Teleporters.size(); ++i)
-        cellTeleporter[moves.Teleporters[i].second * LevelColumns + moves.Teleporters[i].first] = static_cast<int8_t>(i);
+        cellTeleporter[moves.Teleporters[i].second * LevelColumns + moves.Teleporters[i].first] =
+            static_cast<int8_t>(i);
     moves.Open.assign(Spots, 0);
     moves.Free.assign(Spots, 0);
     moves.Teleporter.assign(Spots, -1);
@@ -87,7 +100,8 @@ Moves MovesOf(const Level& level, const TilePixels& tiles, bool openBreakables) 
             for (int dy = 0; dy < 8 && moves.Teleporter[spot] < 0; dy += 7)
                 for (int dx = 0; dx < 8 && moves.Teleporter[spot] < 0; dx += 7) {
                     int c = (x + dx) / 8, r = (y + dy) / 8;
-                    if (c < LevelColumns && r < LevelRows) moves.Teleporter[spot] = cellTeleporter[r * LevelColumns + c];
+                    if (c < LevelColumns && r < LevelRows)
+                        moves.Teleporter[spot] = cellTeleporter[r * LevelColumns + c];
                 }
         }
     return moves;
@@ -113,7 +127,7 @@ Reach Search(const Moves& moves, int startColumn, int startRow) {
         int spot = y * (MaxX + 1) + x;
         int entered = moves.Teleporter[spot];
         if (lock == 0 && entered >= 0 && moves.Teleporters.size() > 1) {
-            int target = entered == 0 ? 1 : 0;   // the first teleporter that is not this one
+            int target = entered == 0 ? 1 : 0;  // the first teleporter that is not this one
             x = 8 * moves.Teleporters[target].first;
             y = 8 * moves.Teleporters[target].second;
             spot = y * (MaxX + 1) + x;
@@ -129,7 +143,9 @@ Reach Search(const Moves& moves, int startColumn, int startRow) {
         queue.push_back(k);
     };
     auto open = [&](int x, int y, int d) { return (moves.Open[y * (MaxX + 1) + x] >> (d - 1)) & 1; };
-    auto free = [&](int x, int y) { return x >= 0 && y >= 0 && x <= MaxX && y <= MaxY && moves.Free[y * (MaxX + 1) + x]; };
+    auto free = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x <= MaxX && y <= MaxY && moves.Free[y * (MaxX + 1) + x];
+    };
     // Could the figure be at (x, y) instead, when it goes on in direction d?
     // Only where it fits, and on a run only if it fitted one step back too.
     auto sideOpen = [&](int x, int y, int d, bool running) {
@@ -144,8 +160,9 @@ Reach Search(const Moves& moves, int startColumn, int startRow) {
         for (int d = 1; d <= 4; ++d) {
             bool across = Dx[d] ? exactY : exactX;
             bool running = d == motion;
-            bool can = open(x, y, d) && (across || (Dx[d] ? sideOpen(x, y - 1, d, running) && sideOpen(x, y + 1, d, running)
-                                                           : sideOpen(x - 1, y, d, running) && sideOpen(x + 1, y, d, running)));
+            bool can =
+                open(x, y, d) && (across || (Dx[d] ? sideOpen(x, y - 1, d, running) && sideOpen(x, y + 1, d, running)
+                                                   : sideOpen(x - 1, y, d, running) && sideOpen(x + 1, y, d, running)));
             if (!can) {
                 // Running into a wall: the figure stands, exact along its run.
                 if (d == motion) arrive(x, y, 0, lock, Dx[d] ? 1 : exactX, Dx[d] ? exactY : 1);
@@ -174,9 +191,7 @@ Reach ReachableFrom(const Level& level, const TilePixels& tiles, int startColumn
     return Search(MovesOf(level, tiles, openBreakables), startColumn, startRow);
 }
 
-bool IsPlainCell(int code) {
-    return code <= 16 || (code >= CodeEnergy && code <= CodeBreakableLast);
-}
+bool IsPlainCell(int code) { return code <= 16 || (code >= CodeEnergy && code <= CodeBreakableLast); }
 
 bool TouchesCell(const Reach& reach, int column, int row) {
     for (int y = std::max(0, 8 * row - 7); y <= std::min(MaxY, 8 * row + 7); ++y)
@@ -211,7 +226,8 @@ std::vector<std::string> CheckLevel(const Level& level, const TilePixels& tiles)
                                    std::to_string(code));
             }
         }
-    if (gems.empty() || gems.size() > 50) problems.push_back(std::to_string(gems.size()) + " gem places (1..50 wanted)");
+    if (gems.empty() || gems.size() > 50)
+        problems.push_back(std::to_string(gems.size()) + " gem places (1..50 wanted)");
     if (teleporterCount == 1) problems.push_back("a single teleporter leads nowhere");
     // Neighbouring teleporters would make the destination depend on how a
     // figure stands on them.
@@ -221,10 +237,12 @@ std::vector<std::string> CheckLevel(const Level& level, const TilePixels& tiles)
                 for (int dc = -1; dc <= 1; ++dc)
                     if ((dr || dc > 0) && r + dr < LevelRows && c + dc >= 0 && c + dc < LevelColumns &&
                         level.Cells[r][c] == CodeTeleporter && level.Cells[r + dr][c + dc] == CodeTeleporter)
-                        problems.push_back("teleporters touch at (" + std::to_string(c + 1) + ", " + std::to_string(r + 1) + ")");
+                        problems.push_back("teleporters touch at (" + std::to_string(c + 1) + ", " +
+                                           std::to_string(r + 1) + ")");
     for (int player = 1; player <= 4; ++player)
         if (startCount[player] != 1)
-            problems.push_back("player " + std::to_string(player) + " has " + std::to_string(startCount[player]) + " start cells");
+            problems.push_back("player " + std::to_string(player) + " has " + std::to_string(startCount[player]) +
+                               " start cells");
     if (!problems.empty()) return problems;
     bool walkedOn[LevelRows][LevelColumns] = {};
     for (int player = 1; player <= 4; ++player) {
@@ -232,12 +250,14 @@ std::vector<std::string> CheckLevel(const Level& level, const TilePixels& tiles)
         Reach walk = ReachableFrom(level, tiles, starts[player][0], starts[player][1], false);
         for (auto [c, r] : gems)
             if (!TouchesCell(walk, c, r))
-                problems.push_back(who + " cannot reach the gem place at (" + std::to_string(c + 1) + ", " + std::to_string(r + 1) + ")");
+                problems.push_back(who + " cannot reach the gem place at (" + std::to_string(c + 1) + ", " +
+                                   std::to_string(r + 1) + ")");
         // Prizes behind breakable walls count when shooting opens the way.
         Reach blasting = ReachableFrom(level, tiles, starts[player][0], starts[player][1], true);
         for (auto [c, r] : pickups)
             if (!TouchesCell(walk, c, r) && !TouchesCell(blasting, c, r))
-                problems.push_back(who + " cannot reach the pick-up at (" + std::to_string(c + 1) + ", " + std::to_string(r + 1) + ")");
+                problems.push_back(who + " cannot reach the pick-up at (" + std::to_string(c + 1) + ", " +
+                                   std::to_string(r + 1) + ")");
         for (int r = 0; r < LevelRows; ++r)
             for (int c = 0; c < LevelColumns; ++c) walkedOn[r][c] = walkedOn[r][c] || TouchesCell(blasting, c, r);
     }
@@ -246,8 +266,8 @@ std::vector<std::string> CheckLevel(const Level& level, const TilePixels& tiles)
     for (int r = 0; r < LevelRows; ++r)
         for (int c = 0; c < LevelColumns; ++c)
             if (walkedOn[r][c] && !IsPlainCell(level.Cells[r][c]))
-                problems.push_back("a figure can walk over the art of tile " + std::to_string(level.Cells[r][c]) + " at (" +
-                                   std::to_string(c + 1) + ", " + std::to_string(r + 1) + ")");
+                problems.push_back("a figure can walk over the art of tile " + std::to_string(level.Cells[r][c]) +
+                                   " at (" + std::to_string(c + 1) + ", " + std::to_string(r + 1) + ")");
     return problems;
 }
 

@@ -31,7 +31,7 @@ std::vector<std::string> CheckLevel(const Level& level, const TilePixels& tiles)
 //  - touching a teleporter moves it to the first other teleporter in reading
 //    order, where it stands until it has left the teleporter cells.
 struct Reach {
-    std::vector<uint8_t> At;   // 311 x 169 positions (y * 311 + x), 1 = can stand there
+    std::vector<uint8_t> At;  // 311 x 169 positions (y * 311 + x), 1 = can stand there
 };
 Reach ReachableFrom(const Level& level, const TilePixels& tiles, int startColumn, int startRow, bool openBreakables);
 bool TouchesCell(const Reach& reach, int column, int row);

@@ -15,7 +15,7 @@ namespace datagen {
 namespace {
 
 constexpr int QW = 20, QH = 11, RoomsX = 7, RoomsY = 4;
-constexpr int Floor = -1;   // quarter cells hold a tile code, or Floor
+constexpr int Floor = -1;  // quarter cells hold a tile code, or Floor
 
 struct Settings {
     std::map<std::string, std::vector<double>> Values;
@@ -46,7 +46,7 @@ Settings ParseSettings(const SourceBlock& block) {
 
 struct Quarter {
     int Cells[QH][QW];
-    bool Used[QH][QW] = {};   // holds something a player must find or may take
+    bool Used[QH][QW] = {};  // holds something a player must find or may take
     int Set = 1;
     int Code(int tile) const { return 17 + 18 * (Set - 1) + tile; }
 };
@@ -56,8 +56,8 @@ int RoomColumn(int i) { return 1 + 3 * i; }
 int RoomRow(int j) { return 1 + 3 * j; }
 
 struct Maze {
-    bool East[RoomsY][RoomsX] = {};    // open to the room at i + 1
-    bool South[RoomsY][RoomsX] = {};   // open to the room at j + 1
+    bool East[RoomsY][RoomsX] = {};   // open to the room at i + 1
+    bool South[RoomsY][RoomsX] = {};  // open to the room at j + 1
     bool Vault[RoomsY][RoomsX] = {};
 };
 
@@ -73,8 +73,12 @@ bool CarveTree(Maze& maze, Random& random) {
         std::vector<int> open;
         const int di[4] = {1, -1, 0, 0}, dj[4] = {0, 0, 1, -1};
         for (int n = 0; n < 4; ++n)
-            if (Inside(i + di[n], j + dj[n]) && !seen[j + dj[n]][i + di[n]] && !maze.Vault[j + dj[n]][i + di[n]]) open.push_back(n);
-        if (open.empty()) { stack.pop_back(); continue; }
+            if (Inside(i + di[n], j + dj[n]) && !seen[j + dj[n]][i + di[n]] && !maze.Vault[j + dj[n]][i + di[n]])
+                open.push_back(n);
+        if (open.empty()) {
+            stack.pop_back();
+            continue;
+        }
         int n = open[random.Below(static_cast<int>(open.size()))];
         int ni = i + di[n], nj = j + dj[n];
         if (di[n] == 1) maze.East[j][i] = true;
@@ -170,8 +174,10 @@ void MakeVaults(Quarter& q, const Maze& maze, Random& random, const std::vector<
             bool east = i + 1 < RoomsX - 1 && random.Below(2);
             for (int k = 0; k < 2; ++k) {
                 int code = CodeBreakableFirst + random.Below(3);
-                if (east) q.Cells[r + k][c + 2] = code;
-                else q.Cells[r + 2][c + k] = code;
+                if (east)
+                    q.Cells[r + k][c + 2] = code;
+                else
+                    q.Cells[r + 2][c + k] = code;
             }
             q.Cells[r + random.Below(2)][c + random.Below(2)] = prizes[random.Below(static_cast<int>(prizes.size()))];
         }
@@ -222,7 +228,8 @@ Level MakeLevel(const Settings& s, Random& random, double t, int set) {
     int vaults = static_cast<int>(std::lround(s.At("vaults", t)));
     for (int tries = 0;; ++tries) {
         maze = Maze{};
-        for (int v = 0; v < vaults && tries < 50; ++v) maze.Vault[1 + random.Below(RoomsY - 2)][1 + random.Below(RoomsX - 2)] = true;
+        for (int v = 0; v < vaults && tries < 50; ++v)
+            maze.Vault[1 + random.Below(RoomsY - 2)][1 + random.Below(RoomsX - 2)] = true;
         if (CarveTree(maze, random)) break;
     }
     DrawMaze(q, maze, random, s.At("loops", t) / 100.0, static_cast<int>(std::lround(s.At("halls", t))));

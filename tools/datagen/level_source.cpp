@@ -10,7 +10,7 @@ static int CodeFor(const std::string& meaning, int tileSet, const std::string& w
     int n = meaning.find(' ') == std::string::npos ? 0 : std::atoi(meaning.c_str() + meaning.find(' ') + 1);
     if (word == "floor") return 0;
     if (word == "gem") return CodeGem;
-    if (word == "start" && n >= 1 && n <= 4) return 4 * (n - 1) + 1;   // facing set later
+    if (word == "start" && n >= 1 && n <= 4) return 4 * (n - 1) + 1;  // facing set later
     if (word == "tile" && n >= 0 && n <= 17) return 17 + 18 * (tileSet - 1) + n;
     if (word == "code" && n >= 0 && n <= 101) return n;
     Fail(where + ": cannot place '" + meaning + "'");
@@ -30,7 +30,8 @@ Episode ReadEpisodeFile(const std::string& path) {
         for (size_t i = 2; i < block->Args.size(); ++i) level.Title += (i > 2 ? " " : "") + block->Args[i];
         if (block->Rows.size() != LevelRows) Fail(block->Where + ": a level has 22 rows");
         for (int r = 0; r < LevelRows; ++r) {
-            if (block->Rows[r].size() != LevelColumns) Fail(block->Where + ": row " + std::to_string(r + 1) + " is not 40 wide");
+            if (block->Rows[r].size() != LevelColumns)
+                Fail(block->Where + ": row " + std::to_string(r + 1) + " is not 40 wide");
             for (int c = 0; c < LevelColumns; ++c) {
                 auto it = file.Legend.find(block->Rows[r][c]);
                 if (it == file.Legend.end())
@@ -59,10 +60,14 @@ void SetStartDirections(Level& level, const TilePixels& tiles) {
             int best = 1, bestRun = -1;
             for (int d = 1; d <= 4; ++d) {
                 int run = 0;
-                for (int cc = c + dc[d], rr = r + dr[d]; cc >= 0 && rr >= 0 && cc < LevelColumns && rr < LevelRows && !solid(cc, rr);
+                for (int cc = c + dc[d], rr = r + dr[d];
+                     cc >= 0 && rr >= 0 && cc < LevelColumns && rr < LevelRows && !solid(cc, rr);
                      cc += dc[d], rr += dr[d])
                     ++run;
-                if (run > bestRun) { best = d; bestRun = run; }
+                if (run > bestRun) {
+                    best = d;
+                    bestRun = run;
+                }
             }
             level.Cells[r][c] = static_cast<uint8_t>(4 * ((code - 1) / 4) + best);
         }

@@ -13,8 +13,13 @@ static std::string LevelPicture(const Level& level, const TilePixels& tiles) {
         for (uint8_t code : row) {
             bool solid = false;
             for (int i = 0; code >= 17 && code <= 101 && i < 64; ++i) solid = solid || tiles.Pixels[code][i] >= 200;
-            text += code <= 16 ? (code ? static_cast<char>('1' + (code - 1) / 4) : '.') : code == CodeGem ? '*'
-                  : code == CodeTeleporter ? '@' : code >= 89 && code <= 96 ? '+' : code >= 99 ? 'x' : solid ? '#' : ',';
+            text += code <= 16                 ? (code ? static_cast<char>('1' + (code - 1) / 4) : '.')
+                    : code == CodeGem          ? '*'
+                    : code == CodeTeleporter   ? '@'
+                    : code >= 89 && code <= 96 ? '+'
+                    : code >= 99               ? 'x'
+                    : solid                    ? '#'
+                                               : ',';
         }
         text += '\n';
     }
@@ -34,7 +39,8 @@ std::vector<Episode> MakeEpisodes(const std::string& sourceDir, const TilePixels
             const SourceBlock* settings = nullptr;
             for (const SourceBlock* block : BlocksOfKind(generated, "episode"))
                 if (block->Name == std::to_string(number)) settings = block;
-            if (!settings) Fail("episode " + std::to_string(number) + " is neither drawn (" + drawn + ") nor in generated.txt");
+            if (!settings)
+                Fail("episode " + std::to_string(number) + " is neither drawn (" + drawn + ") nor in generated.txt");
             episodes.push_back(GenerateEpisode(*settings));
         }
         if (episodes.back().Number != number) Fail(drawn + " must hold episode " + std::to_string(number));

@@ -12,8 +12,8 @@ Bytes SongChunk(const Tune& tune) {
     Bytes song(192, 0);
     std::memcpy(song.data(), tune.Title.c_str(), std::min<size_t>(tune.Title.size(), 27));
     song[36] = static_cast<uint8_t>(tune.Order.size());
-    song[42] = 4;                        // channels
-    song[44] = 64;                       // the player in libopenmpt wants 64 here
+    song[42] = 4;   // channels
+    song[44] = 64;  // the player in libopenmpt wants 64 here
     song[45] = static_cast<uint8_t>(tune.Amplification);
     song[46] = static_cast<uint8_t>(tune.Speed);
     song[47] = static_cast<uint8_t>(tune.Tempo);
@@ -25,7 +25,7 @@ Bytes SongChunk(const Tune& tune) {
 Bytes InstrumentChunk(const Instrument& instrument) {
     Bytes record(64, 0);
     std::memcpy(record.data(), instrument.Name.c_str(), std::min<size_t>(instrument.Name.size(), 12));
-    record[13] = instrument.Loops ? 3 : 2;   // signed data, looping or not
+    record[13] = instrument.Loops ? 3 : 2;  // signed data, looping or not
     record[15] = static_cast<uint8_t>(instrument.Volume);
     uint32_t length = static_cast<uint32_t>(instrument.Data.size());
     const uint32_t fields[3] = {length, instrument.LoopStart, instrument.LoopEnd};
@@ -98,7 +98,8 @@ std::vector<std::pair<std::string, Bytes>> MakeModules(const std::string& source
     for (const char* name : {"ST", "MENU", "ABOUT", "DEAD"}) {
         std::string lower = name;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        modules.push_back({std::string(name) + ".AFM", ModuleFile(ReadTune(sourceDir + "/music/" + lower + ".txt"), instruments)});
+        modules.push_back(
+            {std::string(name) + ".AFM", ModuleFile(ReadTune(sourceDir + "/music/" + lower + ".txt"), instruments)});
     }
     return modules;
 }

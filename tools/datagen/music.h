@@ -22,10 +22,10 @@ struct Instrument {
 // One row event of a channel.
 struct Note {
     int Row = 0;
-    int Pitch = 0;        // 1..96, 0 for none
-    int Instrument = 0;   // 1.. in the module's order, 0 for none
-    int Volume = -1;      // 0..64, -1 for none
-    int Effect = -1;      // command 0..15, -1 for none
+    int Pitch = 0;       // 1..96, 0 for none
+    int Instrument = 0;  // 1.. in the module's order, 0 for none
+    int Volume = -1;     // 0..64, -1 for none
+    int Effect = -1;     // command 0..15, -1 for none
     int Parameter = 0;
 };
 
@@ -39,8 +39,8 @@ struct Tune {
     int Tempo = 125, Speed = 6, Amplification = 64;
     int Pan[4] = {48, 80, 80, 48};
     std::vector<Pattern> Patterns;
-    std::vector<int> Order;                  // pattern numbers
-    std::vector<std::string> InstrumentNames;   // module instrument n is [n - 1]
+    std::vector<int> Order;                    // pattern numbers
+    std::vector<std::string> InstrumentNames;  // module instrument n is [n - 1]
 };
 
 std::vector<Instrument> LoadInstruments(const std::string& path);

@@ -49,7 +49,10 @@ void WriteFolder(const std::string& dir, const std::vector<OutputFile>& files) {
     std::map<std::string, std::string> made = ReadMadeList(dir), nowMade;
     std::vector<const OutputFile*> writing;
     for (const OutputFile& file : files) {
-        if (!file.PlayerMayChange) { writing.push_back(&file); continue; }
+        if (!file.PlayerMayChange) {
+            writing.push_back(&file);
+            continue;
+        }
         std::string path = dir + "/" + file.Name;
         auto record = made.find(file.Name);
         if (record != made.end() && std::filesystem::exists(path, error)) {
@@ -81,7 +84,8 @@ void WriteFolder(const std::string& dir, const std::vector<OutputFile>& files) {
         Fail("cannot write " + dir + "/" + writing[i]->Name + "; the folder was left as it was");
     }
     for (const OutputFile* file : writing)
-        if (std::rename(fresh(*file).c_str(), (dir + "/" + file->Name).c_str()) != 0) Fail("cannot replace " + dir + "/" + file->Name);
+        if (std::rename(fresh(*file).c_str(), (dir + "/" + file->Name).c_str()) != 0)
+            Fail("cannot replace " + dir + "/" + file->Name);
 }
 
 void WriteBytes(const std::string& path, const Bytes& bytes) {

@@ -6,7 +6,7 @@
 namespace datagen {
 
 struct Rgb {
-    int R = 0, G = 0, B = 0;   // 0..63
+    int R = 0, G = 0, B = 0;  // 0..63
 };
 
 struct Palette {

@@ -9,11 +9,11 @@ namespace datagen {
 // so that the game's 6 x 10 letters keep their colours.
 namespace {
 
-constexpr int Back = PictureFree;          // 176..183 dark to light
-constexpr int Face = 184;                  // 184..187 light to dark
+constexpr int Back = PictureFree;  // 176..183 dark to light
+constexpr int Face = 184;          // 184..187 light to dark
 constexpr int Depth = 188, Rim = 189;
-constexpr int Spark = 190;                 // 190..194 fireworks, dark to bright
-constexpr int Gold = 144;                  // 144..149 trophy, dark to light
+constexpr int Spark = 190;  // 190..194 fireworks, dark to bright
+constexpr int Gold = 144;   // 144..149 trophy, dark to light
 
 void TitleColours(Palette& p, Rgb dark, Rgb light, Rgb faceTop, Rgb faceBottom, Rgb depth) {
     SetRamp(p, Back, Back + 7, dark, light);
@@ -107,7 +107,8 @@ Picture MakeComplete(const Assets& assets) {
     }
     for (int i = 0; i < 5; ++i) Blit(done.Pixels, cx - 20 + i * 8, 122 - (i % 2) * 3, assets.Art.Tiles[97], 0);
     const int fighters[4][2] = {{104, 3}, {124, 3}, {188, 7}, {208, 7}};
-    for (int p = 1; p <= 4; ++p) Blit(done.Pixels, fighters[p - 1][0], 154, assets.Art.Players[8 * (p - 1) + fighters[p - 1][1]]);
+    for (int p = 1; p <= 4; ++p)
+        Blit(done.Pixels, fighters[p - 1][0], 154, assets.Art.Players[8 * (p - 1) + fighters[p - 1][1]]);
     DrawCentred(done.Pixels, assets.Small, 160, 176, "WELL FOUGHT! THE MAZE BOWS TO YOU.", {{Rim}, sheet::Black});
     return done;
 }

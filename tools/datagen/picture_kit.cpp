@@ -46,7 +46,6 @@ void DrawRaisedText(Image& image, const Assets& assets, int cx, int y, const std
     DrawMask(image, x, y, mask, face);
 }
 
-
 void DrawButton(Image& image, const Assets& assets, Rect area, const std::string& label) {
     int x2 = area.X + area.W - 1, y2 = area.Y + area.H - 1;
     BevelBox(image, area.X, area.Y, x2, y2, ButtonLight, ButtonFace, ButtonDark);
@@ -111,11 +110,14 @@ int DrawInline(Image& image, const Assets& assets, const std::string& tag, int l
 
 }  // namespace
 
-int DrawPageText(Image& image, const Assets& assets, const std::vector<std::string>& rows, int x, int y,
-                 uint8_t ink, uint8_t accent, uint8_t shadow) {
+int DrawPageText(Image& image, const Assets& assets, const std::vector<std::string>& rows, int x, int y, uint8_t ink,
+                 uint8_t accent, uint8_t shadow) {
     for (const std::string& row : rows) {
-        if (row == "~") { y += 5; continue; }
-        if (row.rfind("== ", 0) == 0) {   // a title: the large letters doubled and raised
+        if (row == "~") {
+            y += 5;
+            continue;
+        }
+        if (row.rfind("== ", 0) == 0) {  // a title: the large letters doubled and raised
             RaisedStyle style;
             style.Depth = 2;
             style.DepthColour = sheet::FontShadow;
@@ -126,7 +128,7 @@ int DrawPageText(Image& image, const Assets& assets, const std::vector<std::stri
             y += 25;
             continue;
         }
-        if (row.rfind("= ", 0) == 0) {   // a heading in the large letters, centred and underlined
+        if (row.rfind("= ", 0) == 0) {  // a heading in the large letters, centred and underlined
             DrawCentred(image, assets.Large, 160, y, row.substr(2), GoldText());
             FillRect(image, 12, y + 12, 307, y + 12, accent);
             y += 17;
@@ -142,8 +144,9 @@ int DrawPageText(Image& image, const Assets& assets, const std::vector<std::stri
             size_t close = rest.find('}', open);
             if (close == std::string::npos) Fail("unclosed '{' in '" + row + "'");
             std::string tag = rest.substr(open + 1, close - open - 1);
-            if (tag == "panel") {   // the editor panel, as the editor shows it
-                Blit(image, 0, y + 1, Crop(assets.Sheet, EditorPanelRect.X, EditorPanelRect.Y, EditorPanelRect.W, EditorPanelRect.H));
+            if (tag == "panel") {  // the editor panel, as the editor shows it
+                Blit(image, 0, y + 1,
+                     Crop(assets.Sheet, EditorPanelRect.X, EditorPanelRect.Y, EditorPanelRect.W, EditorPanelRect.H));
                 y += 14;
             } else {
                 cx = DrawInline(image, assets, tag, x, cx, y, accent);

@@ -47,7 +47,7 @@ constexpr Rgb StunGrey{50, 50, 50}, ShieldBlue{0, 0, 55};
 
 // Page text: one markup line per row of the block (see data/README.md).
 // Returns the y below the last line.
-int DrawPageText(Image& image, const Assets& assets, const std::vector<std::string>& rows, int x, int y,
-                 uint8_t ink, uint8_t accent, uint8_t shadow);
+int DrawPageText(Image& image, const Assets& assets, const std::vector<std::string>& rows, int x, int y, uint8_t ink,
+                 uint8_t accent, uint8_t shadow);
 
 }  // namespace datagen

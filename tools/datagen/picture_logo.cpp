@@ -11,14 +11,14 @@ namespace datagen {
 namespace {
 
 constexpr int Depth = 9, FaceTop = 2, FaceBottom = 3, Fighter = 4, Motto = 8;
-constexpr int Sky = 10;         // 10..25, top to horizon
-constexpr int Star = 26;        // 26, 27
-constexpr int Moon = 28;        // 28..31
-constexpr int Ridge = 32;       // 32..37, far to near
+constexpr int Sky = 10;    // 10..25, top to horizon
+constexpr int Star = 26;   // 26, 27
+constexpr int Moon = 28;   // 28..31
+constexpr int Ridge = 32;  // 32..37, far to near
 constexpr int Glow = 38;
-constexpr int Floor = 39;       // 39..46, far to near
-constexpr int Grid = 47;        // 47..54, far to near
-constexpr int Keep = 55;        // 55..57 fortress, 58..60 its lights
+constexpr int Floor = 39;  // 39..46, far to near
+constexpr int Grid = 47;   // 47..54, far to near
+constexpr int Keep = 55;   // 55..57 fortress, 58..60 its lights
 constexpr int Horizon = 118;
 
 void SetColours(Palette& p) {
@@ -51,7 +51,8 @@ void DrawWorld(Image& image) {
             int band = static_cast<int>(t);
             double frac = t - band;
             int threshold = ((x & 1) * 2 + (y & 1) * 3) % 4;
-            PutPixel(image, x, y, static_cast<uint8_t>(Sky + std::min(15, band + (frac * 4 > threshold + 0.5 ? 1 : 0))));
+            PutPixel(image, x, y,
+                     static_cast<uint8_t>(Sky + std::min(15, band + (frac * 4 > threshold + 0.5 ? 1 : 0))));
         }
     for (int i = 0; i < 120; ++i) {
         int x = random.Below(320), y = random.Below(Horizon - 30);
@@ -62,7 +63,8 @@ void DrawWorld(Image& image) {
         for (int x = -14; x <= 14; ++x)
             if (x * x + y * y <= 14 * 14) {
                 double light = 0.5 + 0.5 * (-(x + y) / 19.8);
-                PutPixel(image, 292 + x, 34 + y, static_cast<uint8_t>(Moon + std::clamp(static_cast<int>(light * 4), 0, 3)));
+                PutPixel(image, 292 + x, 34 + y,
+                         static_cast<uint8_t>(Moon + std::clamp(static_cast<int>(light * 4), 0, 3)));
             }
     // Mountain ridges, far ones higher and lighter.
     for (int ridge = 0; ridge < 3; ++ridge)
@@ -70,20 +72,23 @@ void DrawWorld(Image& image) {
             double h = 18 + ridge * -5 + 10 * std::sin(x * (0.021 + ridge * 0.013) + ridge * 2.1) +
                        6 * std::sin(x * (0.057 + ridge * 0.02) + ridge) + 3 * std::sin(x * 0.19 + ridge * 4);
             int top = Horizon - static_cast<int>(h) - (2 - ridge) * 6;
-            for (int y = top; y < Horizon; ++y) PutPixel(image, x, y, static_cast<uint8_t>(Ridge + ridge * 2 + (y > top + 2)));
+            for (int y = top; y < Horizon; ++y)
+                PutPixel(image, x, y, static_cast<uint8_t>(Ridge + ridge * 2 + (y > top + 2)));
         }
     // The fortress of Keldoran on the horizon, windows lit.
     const int towers[][3] = {{136, 20, 9}, {150, 34, 11}, {166, 42, 12}, {182, 30, 10}, {196, 18, 8}};
     for (const auto& t : towers) {
         FillRect(image, t[0], Horizon - t[1], t[0] + t[2], Horizon - 1, Keep);
-        for (int x = t[0]; x <= t[0] + t[2]; x += 3) FillRect(image, x, Horizon - t[1] - 2, x + 1, Horizon - t[1] - 1, Keep);
+        for (int x = t[0]; x <= t[0] + t[2]; x += 3)
+            FillRect(image, x, Horizon - t[1] - 2, x + 1, Horizon - t[1] - 1, Keep);
         FillRect(image, t[0] + 1, Horizon - t[1], t[0] + 1, Horizon - 1, Keep + 1);
-        for (int y = Horizon - t[1] + 5; y < Horizon - 4; y += 7) PutPixel(image, t[0] + t[2] / 2, y, static_cast<uint8_t>(Keep + 3 + (y % 3)));
+        for (int y = Horizon - t[1] + 5; y < Horizon - 4; y += 7)
+            PutPixel(image, t[0] + t[2] / 2, y, static_cast<uint8_t>(Keep + 3 + (y % 3)));
     }
     FillRect(image, 0, Horizon, 319, Horizon, Glow);
     // The floor: a perspective grid running to the horizon.
     for (int y = Horizon + 1; y < 200; ++y) {
-        double depth = (y - Horizon) / 82.0;   // 0 far .. 1 near
+        double depth = (y - Horizon) / 82.0;  // 0 far .. 1 near
         uint8_t floor = static_cast<uint8_t>(Floor + std::min(7, static_cast<int>(depth * 8)));
         uint8_t grid = static_cast<uint8_t>(Grid + std::min(7, static_cast<int>(depth * 8)));
         double z = 40.0 / (y - Horizon + 0.5);

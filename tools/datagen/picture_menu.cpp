@@ -25,9 +25,9 @@ struct MenuButton {
 
 // The menu's mouse areas, in mouse units (two per column).
 const MenuButton Buttons[] = {
-    {58, 274, 115, 128, 'S', "START GAME"}, {346, 562, 115, 128, 'P', "PLAYERS"},
+    {58, 274, 115, 128, 'S', "START GAME"},   {346, 562, 115, 128, 'P', "PLAYERS"},
     {58, 274, 134, 147, 'I', "INSTRUCTIONS"}, {346, 560, 134, 147, 'E', "LEVEL EDITOR"},
-    {58, 274, 154, 166, 'A', "ABOUT"}, {346, 562, 153, 166, 'X', "EXIT TO DOS"},
+    {58, 274, 154, 166, 'A', "ABOUT"},        {346, 562, 153, 166, 'X', "EXIT TO DOS"},
 };
 
 void SetColours(Palette& p) {
@@ -96,9 +96,11 @@ void DrawScene(Image& image, const Assets& assets) {
 
 // The player-count numeral, each segment in its own palette entry.
 void DrawSegments(Image& image, int x, int y) {
-    const int bars[7][4] = {{1, 0, 5, 1}, {0, 1, 1, 5}, {5, 1, 6, 5}, {1, 5, 5, 6}, {0, 6, 1, 10}, {5, 6, 6, 10}, {1, 10, 5, 11}};
+    const int bars[7][4] = {{1, 0, 5, 1},  {0, 1, 1, 5},  {5, 1, 6, 5},  {1, 5, 5, 6},
+                            {0, 6, 1, 10}, {5, 6, 6, 10}, {1, 10, 5, 11}};
     for (int s = 0; s < 7; ++s)
-        FillRect(image, x + bars[s][0], y + bars[s][1], x + bars[s][2], y + bars[s][3], static_cast<uint8_t>(Segment + s));
+        FillRect(image, x + bars[s][0], y + bars[s][1], x + bars[s][2], y + bars[s][3],
+                 static_cast<uint8_t>(Segment + s));
 }
 
 void DrawButtons(Image& image, const Assets& assets) {

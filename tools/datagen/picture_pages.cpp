@@ -10,7 +10,7 @@ namespace datagen {
 // background with their mouse buttons.
 namespace {
 
-constexpr int Back = PictureFree;   // 176..183 dark to light
+constexpr int Back = PictureFree;  // 176..183 dark to light
 constexpr int Ink = 184, Accent = 185, Shade = 186, Rule = 187;
 
 void PageColours(Palette& p, Rgb dark, Rgb light, Rgb accent) {
@@ -37,7 +37,8 @@ void PageBackground(Image& image) {
 void Parade(Image& image, const Assets& assets, int x0, int y) {
     for (int x = x0; x < x0 + 216; x += 8) Blit(image, x, y + 9, assets.Art.Tiles[(x - x0) % 40 == 0 ? 19 : 17]);
     const int runners[4] = {26, 56, 146, 176};
-    for (int p = 1; p <= 4; ++p) Blit(image, x0 + runners[p - 1], y, assets.Art.Players[8 * (p - 1) + (p <= 2 ? 3 : 7) + p % 2]);
+    for (int p = 1; p <= 4; ++p)
+        Blit(image, x0 + runners[p - 1], y, assets.Art.Players[8 * (p - 1) + (p <= 2 ? 3 : 7) + p % 2]);
     Blit(image, x0 + 101, y, assets.Art.Tiles[97]);
 }
 

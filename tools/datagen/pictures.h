@@ -16,6 +16,6 @@ Picture MakeMenu(const Assets& assets);
 Picture MakeGameOver(const Assets& assets);
 Picture MakeComplete(const Assets& assets);
 Picture MakeAbout(const Assets& assets);
-Picture MakeInstructions(const Assets& assets, int page);   // 1..4
+Picture MakeInstructions(const Assets& assets, int page);  // 1..4
 
 }  // namespace datagen

@@ -19,7 +19,8 @@ static bool WritePpm(const Bytes& picture, const Bytes& palette, const std::stri
     return static_cast<bool>(out);
 }
 
-bool WritePreview(const std::string& picturePath, const std::string& palettePath, const std::string& ppmPath, int scale) {
+bool WritePreview(const std::string& picturePath, const std::string& palettePath, const std::string& ppmPath,
+                  int scale) {
     return WritePpm(ReadBytes(picturePath), ReadBytes(palettePath), ppmPath, scale);
 }
 
@@ -36,8 +37,10 @@ bool WriteLevelPreview(const std::string& gameDir, int episode, int level, const
     for (int r = 0; r < LevelRows; ++r)
         for (int c = 0; c < LevelColumns; ++c) {
             int code = shown.Cells[r][c];
-            if (code >= 1 && code <= 16) put(PlayerRect(8 * ((code - 1) / 4) + 2 * ((code - 1) % 4) + 1), 8 * c, 8 * r);
-            else if (code >= 17 && code <= 101) put(TileRect(code), 8 * c, 8 * r);
+            if (code >= 1 && code <= 16)
+                put(PlayerRect(8 * ((code - 1) / 4) + 2 * ((code - 1) % 4) + 1), 8 * c, 8 * r);
+            else if (code >= 17 && code <= 101)
+                put(TileRect(code), 8 * c, 8 * r);
         }
     put(StatusPanelRect, 0, 179);
     return WritePpm(screen, ReadBytes(gameDir + "/SPRITES.PAL"), ppmPath, scale);

@@ -7,7 +7,8 @@ namespace datagen {
 
 // Writes picturePath (.AFP) coloured by palettePath (.PAL) to ppmPath,
 // enlarged by scale. Returns false when a file cannot be read or written.
-bool WritePreview(const std::string& picturePath, const std::string& palettePath, const std::string& ppmPath, int scale);
+bool WritePreview(const std::string& picturePath, const std::string& palettePath, const std::string& ppmPath,
+                  int scale);
 
 }  // namespace datagen
 

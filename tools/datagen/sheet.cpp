@@ -6,7 +6,9 @@
 
 namespace datagen {
 
-static void Place(Image& sheet, const Rect& r, const Image& image) { Blit(sheet, r.X, r.Y, Crop(image, 0, 0, r.W, r.H)); }
+static void Place(Image& sheet, const Rect& r, const Image& image) {
+    Blit(sheet, r.X, r.Y, Crop(image, 0, 0, r.W, r.H));
+}
 
 Image MakeSpriteSheet(const Assets& assets) {
     Image sheet = MakeImage(320, 200);

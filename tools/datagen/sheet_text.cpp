@@ -25,7 +25,8 @@ Image SmallReadoutGlyph(const Assets& assets, char c, uint8_t ink, uint8_t back)
 void DrawSheetNumerals(Image& sheet, const Assets& assets) {
     for (int digit = 0; digit <= 10; ++digit) {
         Rect r = SmallNumeralRect(digit);
-        Blit(sheet, r.X, r.Y, SmallReadoutGlyph(assets, digit == 10 ? '%' : static_cast<char>('0' + digit), LcdInk, LcdBack));
+        Blit(sheet, r.X, r.Y,
+             SmallReadoutGlyph(assets, digit == 10 ? '%' : static_cast<char>('0' + digit), LcdInk, LcdBack));
     }
     // The time read-out: amber figures on the LCD back, lit from above; every
     // row stays bright enough that the numerals are told apart (0 and 8 differ
@@ -55,7 +56,8 @@ void DrawSheetFont(Image& sheet, const Assets& assets) {
 
 // Text of the large font inside a w x h image (one line, top row 0, shadow
 // clipped at the edges), centred.
-static Image LabelImage(const Assets& assets, int w, int h, const std::string& text, const TextStyle& style, uint8_t back) {
+static Image LabelImage(const Assets& assets, int w, int h, const std::string& text, const TextStyle& style,
+                        uint8_t back) {
     Image image = MakeImage(w, h, back);
     DrawCentred(image, assets.Large, (w - 1) / 2 + 1, 0, text, style);
     return image;
@@ -68,8 +70,8 @@ void DrawSheetPrompts(Image& sheet, const Assets& assets) {
     for (int player = 1; player <= 4; ++player) {
         uint8_t light = PlayerLight(player);
         TextStyle own{{light, light, static_cast<uint8_t>(light + 1), static_cast<uint8_t>(light + 1),
-                       static_cast<uint8_t>(light + 1), static_cast<uint8_t>(light + 1), static_cast<uint8_t>(light + 2),
-                       static_cast<uint8_t>(light + 2)},
+                       static_cast<uint8_t>(light + 1), static_cast<uint8_t>(light + 1),
+                       static_cast<uint8_t>(light + 2), static_cast<uint8_t>(light + 2)},
                       FontShadow};
         Rect r = PlayerNumberRect(player);
         Blit(sheet, r.X, r.Y, LabelImage(assets, 5, 9, std::to_string(player), own, Black));

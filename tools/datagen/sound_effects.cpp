@@ -15,15 +15,16 @@ Bytes WaveFile(const std::vector<double>& samples, int rate) {
     PutTag(bytes, "WAVE");
     PutTag(bytes, "fmt ");
     PutLe32(bytes, 16);
-    PutLe16(bytes, 1);                          // PCM
-    PutLe16(bytes, 1);                          // mono
+    PutLe16(bytes, 1);  // PCM
+    PutLe16(bytes, 1);  // mono
     PutLe32(bytes, static_cast<uint32_t>(rate));
-    PutLe32(bytes, static_cast<uint32_t>(rate));   // bytes per second
-    PutLe16(bytes, 1);                          // block align
+    PutLe32(bytes, static_cast<uint32_t>(rate));  // bytes per second
+    PutLe16(bytes, 1);                            // block align
     PutLe16(bytes, 8);
     PutTag(bytes, "data");
     PutLe32(bytes, size);
-    for (double v : samples) bytes.push_back(static_cast<uint8_t>(std::clamp(static_cast<int>(std::lround(128 + v * 127)), 0, 255)));
+    for (double v : samples)
+        bytes.push_back(static_cast<uint8_t>(std::clamp(static_cast<int>(std::lround(128 + v * 127)), 0, 255)));
     return bytes;
 }
 

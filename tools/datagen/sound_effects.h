@@ -10,7 +10,7 @@ namespace datagen {
 constexpr int EffectRate = 22050;
 
 struct SoundFile {
-    std::string Name;   // "G1.AFS"
+    std::string Name;  // "G1.AFS"
     Bytes Data;
 };
 

@@ -38,8 +38,10 @@ SourceFile ReadSourceFile(const std::string& path, const std::vector<std::string
         std::string where = path + ":" + std::to_string(number);
         std::string text = Trim(line);
         if (open) {
-            if (text.empty()) open = nullptr;
-            else if (rows == BlockRows::Grid || text[0] != '#') open->Rows.push_back(text);
+            if (text.empty())
+                open = nullptr;
+            else if (rows == BlockRows::Grid || text[0] != '#')
+                open->Rows.push_back(text);
             continue;
         }
         if (text.empty() || text[0] == '#') continue;

@@ -18,7 +18,7 @@ struct SourceBlock {
     std::string Name;
     std::vector<std::string> Args;
     std::vector<std::string> Rows;
-    std::string Where;   // "file:line" of the header, for messages
+    std::string Where;  // "file:line" of the header, for messages
 };
 
 struct SourceFile {

@@ -29,13 +29,11 @@ void DrawStatusPanel(Image& sheet, const Assets& assets) {
         BevelBox(panel, x0 + 24, 4, x0 + 33, 10, Steel(1), LcdBack, Steel(7));
         BevelBox(panel, x0 + 26, 10, x0 + 55, 16, Steel(1), Black, Steel(7));
         // Read-outs as the game shows them at the start of a level.
-        for (int i = 0; i < 4; ++i)
-            Blit(panel, x0 + 4 * i, 5, SmallReadoutGlyph(assets, '0', LcdDim, LcdBack));
+        for (int i = 0; i < 4; ++i) Blit(panel, x0 + 4 * i, 5, SmallReadoutGlyph(assets, '0', LcdDim, LcdBack));
         for (int i = 0; i < 3; ++i)
             Blit(panel, x0 + 4 * i, 11, SmallReadoutGlyph(assets, i == 0 ? '1' : '0', LcdDim, LcdBack));
         Blit(panel, x0 + 12, 11, SmallReadoutGlyph(assets, '%', LcdDim, LcdBack));
-        for (int i = 0; i < 2; ++i)
-            Blit(panel, x0 + 25 + 4 * i, 5, SmallReadoutGlyph(assets, '9', LcdDim, LcdBack));
+        for (int i = 0; i < 2; ++i) Blit(panel, x0 + 25 + 4 * i, 5, SmallReadoutGlyph(assets, '9', LcdDim, LcdBack));
         DrawString(panel, assets.Tiny, x0 + 36, 5, "AMMO", {{Steel(10)}, Steel(2)});
     }
     // Time: a clock beside the amber read-out at (295, 185).

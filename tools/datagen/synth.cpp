@@ -13,12 +13,18 @@ Layer ParseLayer(const std::string& row, const std::string& where) {
     std::string wave;
     words >> wave;
     Layer layer;
-    if (wave == "sine") layer.Shape = Wave::Sine;
-    else if (wave == "square") layer.Shape = Wave::Square;
-    else if (wave == "saw") layer.Shape = Wave::Saw;
-    else if (wave == "triangle") layer.Shape = Wave::Triangle;
-    else if (wave == "noise") layer.Shape = Wave::Noise;
-    else Fail(where + ": unknown wave '" + wave + "'");
+    if (wave == "sine")
+        layer.Shape = Wave::Sine;
+    else if (wave == "square")
+        layer.Shape = Wave::Square;
+    else if (wave == "saw")
+        layer.Shape = Wave::Saw;
+    else if (wave == "triangle")
+        layer.Shape = Wave::Triangle;
+    else if (wave == "noise")
+        layer.Shape = Wave::Noise;
+    else
+        Fail(where + ": unknown wave '" + wave + "'");
     for (std::string pair; words >> pair;) {
         size_t eq = pair.find('=');
         if (eq == std::string::npos) Fail(where + ": expected key=value, not '" + pair + "'");
@@ -26,32 +32,47 @@ Layer ParseLayer(const std::string& row, const std::string& where) {
         char* end = nullptr;
         double value = std::strtod(pair.c_str() + eq + 1, &end);
         if (*end) Fail(where + ": '" + pair + "' is not a number");
-        if (key == "from") layer.From = layer.To = value;
-        else if (key == "to") layer.To = value;
-        else if (key == "vol") layer.Volume = value;
-        else if (key == "at") layer.Start = value;
-        else if (key == "len") layer.Length = value;
-        else if (key == "attack") layer.Attack = value;
-        else if (key == "decay") layer.Decay = value;
-        else if (key == "sustain") layer.Sustain = value;
-        else if (key == "duty") layer.Duty = value;
-        else if (key == "cutoff") layer.Cutoff = value;
-        else if (key == "vibrato") layer.VibratoRate = value;
-        else if (key == "depth") layer.VibratoDepth = value;
-        else if (key == "steps") layer.Steps = value;
-        else if (key == "seed") layer.Seed = static_cast<uint32_t>(value);
-        else Fail(where + ": unknown key '" + key + "'");
+        if (key == "from")
+            layer.From = layer.To = value;
+        else if (key == "to")
+            layer.To = value;
+        else if (key == "vol")
+            layer.Volume = value;
+        else if (key == "at")
+            layer.Start = value;
+        else if (key == "len")
+            layer.Length = value;
+        else if (key == "attack")
+            layer.Attack = value;
+        else if (key == "decay")
+            layer.Decay = value;
+        else if (key == "sustain")
+            layer.Sustain = value;
+        else if (key == "duty")
+            layer.Duty = value;
+        else if (key == "cutoff")
+            layer.Cutoff = value;
+        else if (key == "vibrato")
+            layer.VibratoRate = value;
+        else if (key == "depth")
+            layer.VibratoDepth = value;
+        else if (key == "steps")
+            layer.Steps = value;
+        else if (key == "seed")
+            layer.Seed = static_cast<uint32_t>(value);
+        else
+            Fail(where + ": unknown key '" + key + "'");
     }
     return layer;
 }
 
 static double WaveValue(Wave shape, double phase, double duty, double noise) {
     switch (shape) {
-        case Wave::Sine: return std::sin(2 * M_PI * phase);
-        case Wave::Square: return phase < duty ? 1.0 : -1.0;
-        case Wave::Saw: return 2 * phase - 1;
-        case Wave::Triangle: return phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
-        case Wave::Noise: return noise;
+    case Wave::Sine: return std::sin(2 * M_PI * phase);
+    case Wave::Square: return phase < duty ? 1.0 : -1.0;
+    case Wave::Saw: return 2 * phase - 1;
+    case Wave::Triangle: return phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
+    case Wave::Noise: return noise;
     }
     return 0;
 }
@@ -84,7 +105,8 @@ std::vector<double> Render(const std::vector<Layer>& layers, double seconds, int
                 filtered += a * (value - filtered);
                 value = filtered;
             }
-            double envelope = (layer.Attack > 0 ? std::min(1.0, t / layer.Attack) : 1.0) * (layer.Sustain + (1 - layer.Sustain) * std::exp(-layer.Decay * t));
+            double envelope = (layer.Attack > 0 ? std::min(1.0, t / layer.Attack) : 1.0) *
+                              (layer.Sustain + (1 - layer.Sustain) * std::exp(-layer.Decay * t));
             // A short fade at the end of a layer avoids a click.
             double tail = length - t;
             if (tail < 0.004) envelope *= std::max(0.0, tail / 0.004);

@@ -11,17 +11,17 @@ enum class Wave { Sine, Square, Saw, Triangle, Noise };
 
 struct Layer {
     Wave Shape = Wave::Sine;
-    double From = 440, To = 440;        // Hz, swept exponentially over the layer
-    double Volume = 0.5;                // 0..1
-    double Start = 0, Length = 1e9;     // seconds
-    double Attack = 0.002;              // seconds to full volume
-    double Decay = 0;                   // exponential fall, per second
-    double Sustain = 0;                 // the level the fall settles at (0..1)
-    double Duty = 0.5;                  // square waves
-    double Cutoff = 0;                  // low-pass, Hz (0: none)
-    double VibratoRate = 0, VibratoDepth = 0;   // Hz, fraction of the pitch
-    double Steps = 0;                   // > 0: pitch moves in this many steps (arpeggio-like)
-    uint32_t Seed = 1;                  // noise
+    double From = 440, To = 440;               // Hz, swept exponentially over the layer
+    double Volume = 0.5;                       // 0..1
+    double Start = 0, Length = 1e9;            // seconds
+    double Attack = 0.002;                     // seconds to full volume
+    double Decay = 0;                          // exponential fall, per second
+    double Sustain = 0;                        // the level the fall settles at (0..1)
+    double Duty = 0.5;                         // square waves
+    double Cutoff = 0;                         // low-pass, Hz (0: none)
+    double VibratoRate = 0, VibratoDepth = 0;  // Hz, fraction of the pitch
+    double Steps = 0;                          // > 0: pitch moves in this many steps (arpeggio-like)
+    uint32_t Seed = 1;                         // noise
 };
 
 // A recipe row: "wave key=value ...", keys as in data/sounds/effects.txt.

@@ -34,8 +34,10 @@ struct Reader {
         int rows = fallback;
         if (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
             int value = 0;
-            while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) value = value * 10 + (text[at++] - '0');
-            if (value < 1 || 16 % value) Fail(Where + ": note length " + std::to_string(value) + " is not 1, 2, 4, 8 or 16");
+            while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])))
+                value = value * 10 + (text[at++] - '0');
+            if (value < 1 || 16 % value)
+                Fail(Where + ": note length " + std::to_string(value) + " is not 1, 2, 4, 8 or 16");
             rows = 16 / value;
         }
         for (int add = rows / 2; at < text.size() && text[at] == '.'; add /= 2, ++at) rows += add;
@@ -44,27 +46,30 @@ struct Reader {
 
     int Number(const std::string& text, size_t& at) {
         int value = 0;
-        if (at >= text.size() || !std::isdigit(static_cast<unsigned char>(text[at]))) Fail(Where + ": a number is missing");
-        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) value = value * 10 + (text[at++] - '0');
+        if (at >= text.size() || !std::isdigit(static_cast<unsigned char>(text[at])))
+            Fail(Where + ": a number is missing");
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])))
+            value = value * 10 + (text[at++] - '0');
         return value;
     }
 
     // A note (or rest) of the given rows; with vibrato every row of it
     // carries the effect, which lasts one row at a time.
-    void Emit(std::vector<Note>& notes, Channel& ch, int pitch, int instrument, int volume, int rows, bool vibrato = false) {
+    void Emit(std::vector<Note>& notes, Channel& ch, int pitch, int instrument, int volume, int rows,
+              bool vibrato = false) {
         if (ch.Row + rows > Rows) Fail(Where + ": the channel runs past row 64");
         notes.push_back({ch.Row, pitch, instrument, volume, vibrato ? 4 : -1, vibrato ? VibratoParameter : 0});
         for (int r = 1; vibrato && r < rows; ++r) notes.push_back({ch.Row + r, 0, 0, -1, 4, VibratoParameter});
         ch.Row += rows;
     }
-    static constexpr int VibratoParameter = 0x43;   // speed 4, depth 3
+    static constexpr int VibratoParameter = 0x43;  // speed 4, depth 3
 
     void Play(const std::string& text, std::vector<Note>& notes, Channel& ch) {
-        static const int semitone[7] = {9, 11, 0, 2, 4, 5, 7};   // a b c d e f g
+        static const int semitone[7] = {9, 11, 0, 2, 4, 5, 7};  // a b c d e f g
         for (size_t at = 0; at < text.size();) {
             char c = text[at++];
             if (std::isspace(static_cast<unsigned char>(c)) || c == '|') continue;
-            if (c == '[') {   // [ ... ]N repeats
+            if (c == '[') {  // [ ... ]N repeats
                 int depth = 1;
                 size_t start = at;
                 while (at < text.size() && depth) depth += text[at] == '[' ? 1 : text[at] == ']' ? -1 : 0, ++at;
@@ -74,7 +79,8 @@ struct Reader {
                 for (int i = 0; i < times; ++i) Play(inner, notes, ch);
             } else if (c == '@') {
                 size_t end = at;
-                while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
+                while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+                    ++end;
                 ch.Instrument = InstrumentNumber(text.substr(at, end - at));
                 at = end;
             } else if (c == 'v') {
@@ -98,12 +104,12 @@ struct Reader {
                 bool vibrato = at < text.size() && text[at] == '~';
                 if (vibrato) ++at;
                 Emit(notes, ch, pitch, ch.Instrument, ch.Volume, rows, vibrato);
-            } else if (c == 'r') {   // silence the channel
+            } else if (c == 'r') {  // silence the channel
                 Emit(notes, ch, 0, 0, 0, Length(text, at, ch.Length));
-            } else if (c == '^') {   // hold on
+            } else if (c == '^') {  // hold on
                 ch.Row += Length(text, at, ch.Length);
                 if (ch.Row > Rows) Fail(Where + ": the channel runs past row 64");
-            } else if (std::isupper(static_cast<unsigned char>(c))) {   // a drum of the tune's kit
+            } else if (std::isupper(static_cast<unsigned char>(c))) {  // a drum of the tune's kit
                 auto it = File.Settings.find(std::string("drum ") + c);
                 if (it == File.Settings.end()) Fail(Where + ": no 'drum " + std::string(1, c) + " = instrument'");
                 Emit(notes, ch, 49, InstrumentNumber(it->second), ch.Volume, Length(text, at, ch.Length));
@@ -134,7 +140,8 @@ Tune ReadTune(const std::string& path) {
         for (const std::string& row : block->Rows) {
             reader.Where = block->Where;
             int ch = row[0] - '1';
-            if (ch < 0 || ch > 3 || row.size() < 2 || row[1] != ' ') Fail(block->Where + ": rows start with the channel 1..4");
+            if (ch < 0 || ch > 3 || row.size() < 2 || row[1] != ' ')
+                Fail(block->Where + ": rows start with the channel 1..4");
             reader.Play(row.substr(2), pattern.Channels[ch], channels[ch]);
         }
         numbers[pattern.Name] = static_cast<int>(tune.Patterns.size());

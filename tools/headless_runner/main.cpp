@@ -91,13 +91,20 @@ Options ParseOptions(int argc, char** argv) {
         }
         if (i + 1 >= argc) Fail("unknown option or missing value: " + option, true);
         std::string value = argv[++i];
-        if (option == "--dir") options.directory = value;
-        else if (option == "--script") options.script = value;
-        else if (option == "--trace") options.trace = value;
-        else if (option == "--wav") options.wav = value;
-        else if (option == "--record") options.record = value;
-        else if (option == "--replay") options.replay = value;
-        else if (option == "--final-screenshot") options.finalScreenshot = value;
+        if (option == "--dir")
+            options.directory = value;
+        else if (option == "--script")
+            options.script = value;
+        else if (option == "--trace")
+            options.trace = value;
+        else if (option == "--wav")
+            options.wav = value;
+        else if (option == "--record")
+            options.record = value;
+        else if (option == "--replay")
+            options.replay = value;
+        else if (option == "--final-screenshot")
+            options.finalScreenshot = value;
         else if (option == "--clock") {
             if (!ParseClock(value, &options.timeOfDay)) Fail("--clock wants HH:MM:SS.hh, not " + value, true);
         } else if (option == "--max-seconds") {
@@ -107,7 +114,9 @@ Options ParseOptions(int argc, char** argv) {
                 Fail("--max-seconds wants a number of seconds above 0, not " + value, true);
         } else if (option == "--wait-joined") {
             if (value.size() != 1 || value[0] < '1' || value[0] > '0' + MaxJoined)
-                Fail("--wait-joined wants a number of machines from 1 to " + std::to_string(MaxJoined) + ", not " + value, true);
+                Fail("--wait-joined wants a number of machines from 1 to " + std::to_string(MaxJoined) + ", not " +
+                         value,
+                     true);
             options.waitJoined = value[0] - '0';
         } else {
             Fail("unknown option " + option, true);
@@ -194,7 +203,8 @@ int main(int argc, char** argv) {
         }
         // A replay's input is the recording's: its script may only wait and take screenshots.
         for (const ScriptCommand& command : commands)
-            if (!options.replay.empty() && command.action != ScriptAction::Wait && command.action != ScriptAction::Screenshot)
+            if (!options.replay.empty() && command.action != ScriptAction::Wait &&
+                command.action != ScriptAction::Screenshot)
                 Fail("a script for --replay may only wait and take screenshots");
     }
     if (!options.directory.empty() && chdir(options.directory.c_str()) != 0)

@@ -89,20 +89,22 @@ int main(int argc, char** argv) {
     std::printf("port %u\n", PortOf(listener));
     std::fflush(stdout);
 
-    std::map<uint64_t, int> upstreamOf;       // client address -> socket towards the server
-    std::map<int, sockaddr_in> clientOf;      // that socket -> the client
+    std::map<uint64_t, int> upstreamOf;   // client address -> socket towards the server
+    std::map<int, sockaddr_in> clientOf;  // that socket -> the client
     std::priority_queue<Datagram, std::vector<Datagram>, std::greater<>> pending;
     std::vector<uint8_t> buffer(65536);
     for (;;) {
         std::vector<pollfd> polls{{listener, POLLIN, 0}};
         for (const auto& entry : clientOf) polls.push_back({entry.first, POLLIN, 0});
-        int timeoutMs = pending.empty() ? 100 : int((pending.top().dueUs > NowUs() ? pending.top().dueUs - NowUs() : 0) / 1000);
+        int timeoutMs =
+            pending.empty() ? 100 : int((pending.top().dueUs > NowUs() ? pending.top().dueUs - NowUs() : 0) / 1000);
         poll(polls.data(), polls.size(), timeoutMs);
         for (const pollfd& polled : polls) {
             if (!(polled.revents & POLLIN)) continue;
             sockaddr_in from{};
             socklen_t size = sizeof from;
-            ssize_t got = recvfrom(polled.fd, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &size);
+            ssize_t got =
+                recvfrom(polled.fd, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &size);
             if (got < 0 || dropped(random)) continue;
             Datagram datagram{NowUs() + delayUs, 0, {}, std::vector<uint8_t>(buffer.begin(), buffer.begin() + got)};
             if (polled.fd == listener) {

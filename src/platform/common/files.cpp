@@ -186,8 +186,7 @@ std::string ResolveFileName(const std::string& name) {
     // name differently still meet at one file.
     std::string best;
     while (dirent* item = readdir(dir)) {
-        if (strcasecmp(item->d_name, base.c_str()) == 0 && (best.empty() || best > item->d_name))
-            best = item->d_name;
+        if (strcasecmp(item->d_name, base.c_str()) == 0 && (best.empty() || best > item->d_name)) best = item->d_name;
     }
     closedir(dir);
     return best.empty() ? name : directory + best;

@@ -34,8 +34,8 @@ uint64_t FlushedAtMs = 0;
 bool Live = false;
 std::string SourceName;
 std::vector<uint8_t> Input;
-size_t Consumed = 0;        // bytes of Input decoded
-uint64_t InputOffset = 0;   // stream offset of Input[0] (live input is compacted)
+size_t Consumed = 0;       // bytes of Input decoded
+uint64_t InputOffset = 0;  // stream offset of Input[0] (live input is compacted)
 bool HeaderRead = false;
 JournalDecoder Decoder;
 uint64_t RecordNumber = 0;  // of the last record taken
@@ -209,7 +209,8 @@ bool JournalReplayFrom(const std::string& path, std::string* error) {
     }
     std::vector<uint8_t> bytes;
     uint8_t buffer[65536];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.insert(bytes.end(), buffer, buffer + got);
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        bytes.insert(bytes.end(), buffer, buffer + got);
     bool failed = std::ferror(file);
     std::fclose(file);
     if (failed) {

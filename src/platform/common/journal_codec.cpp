@@ -19,10 +19,18 @@ constexpr uint8_t SmallLimit = 15;  // low nibble 15: the value follows as a var
 constexpr uint8_t TicksFollow = 3, QuitBit = 4, ElapsedFollows = 8;
 constexpr uint8_t MovedX = 1, MovedY = 2, ButtonsChanged = 4;
 
-const char* const KindNames[] = {"an idle step",        "a wait with a deadline", "a frame wait",
-                                 "a retrace wait",      "a key test",             "a key reading",
-                                 "a mouse reading",     "a clock reading",        "a time of day reading",
-                                 "a printer answer",    "the display's opening",  "the audio device's opening",
+const char* const KindNames[] = {"an idle step",
+                                 "a wait with a deadline",
+                                 "a frame wait",
+                                 "a retrace wait",
+                                 "a key test",
+                                 "a key reading",
+                                 "a mouse reading",
+                                 "a clock reading",
+                                 "a time of day reading",
+                                 "a printer answer",
+                                 "the display's opening",
+                                 "the audio device's opening",
                                  "the end of the game"};
 static_assert(sizeof KindNames / sizeof KindNames[0] == size_t(JournalKind::KindCount));
 
@@ -49,7 +57,7 @@ int64_t UnZigZag(uint64_t value) { return int64_t(value >> 1) ^ -int64_t(value &
 
 // Reads bytes with bounds checks; the first failure sticks.
 class Reader {
-public:
+  public:
     Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
     bool Byte(uint8_t* value) {
         if (at_ >= size_) return Short();
@@ -91,7 +99,7 @@ public:
         return JournalDecoder::Result::Ok;
     }
 
-private:
+  private:
     bool Short() {
         needMore_ = true;
         return false;
@@ -125,7 +133,9 @@ std::vector<uint8_t> EncodeRecord(const JournalRecord& record, JournalContext* c
     case JournalKind::KeyWaiting:
     case JournalKind::Printer:
     case JournalKind::DisplayOpen: out.push_back(uint8_t(code << 4 | record.flag)); break;
-    case JournalKind::KeyTaken: out.insert(out.end(), {uint8_t(code << 4), record.key.character, record.key.scanCode}); break;
+    case JournalKind::KeyTaken:
+        out.insert(out.end(), {uint8_t(code << 4), record.key.character, record.key.scanCode});
+        break;
     case JournalKind::Mouse: {
         const MouseDeviceState& now = record.mouse;
         uint8_t low = uint8_t((now.x != context->mouse.x ? MovedX : 0) | (now.y != context->mouse.y ? MovedY : 0) |
@@ -141,7 +151,8 @@ std::vector<uint8_t> EncodeRecord(const JournalRecord& record, JournalContext* c
         PutSmall(&out, code, record.value > context->waitEndMs ? record.value - context->waitEndMs : 0);
         break;
     case JournalKind::TimeOfDay:
-        PutSmall(&out, code, (record.value % HundredthsPerDay + HundredthsPerDay - context->timeOfDay) % HundredthsPerDay);
+        PutSmall(&out, code,
+                 (record.value % HundredthsPerDay + HundredthsPerDay - context->timeOfDay) % HundredthsPerDay);
         context->timeOfDay = uint32_t(record.value % HundredthsPerDay);
         break;
     case JournalKind::AudioOpen:
@@ -294,8 +305,10 @@ void JournalEncoder::Flush(std::vector<uint8_t>* out) {
     for (size_t i = history_.size() - size_t(period_); i < history_.size(); ++i) cycleBytes += history_[i].size();
     size_t literal = size_t(cycles) * cycleBytes;
     // A short repeat costs more than the records themselves.
-    if (cycles > 0 && repeat.size() < literal) out->insert(out->end(), repeat.begin(), repeat.end());
-    else leftover = held_;
+    if (cycles > 0 && repeat.size() < literal)
+        out->insert(out->end(), repeat.begin(), repeat.end());
+    else
+        leftover = held_;
     for (size_t i = history_.size() - size_t(leftover); i < history_.size(); ++i)
         out->insert(out->end(), history_[i].begin(), history_[i].end());
     held_ = period_ = 0;

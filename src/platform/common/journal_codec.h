@@ -41,10 +41,12 @@ bool IsJournalWait(JournalKind kind);
 
 struct JournalRecord {
     JournalKind kind = JournalKind::End;
-    bool flag = false;      // KeyWaiting: a key waits; Printer, DisplayOpen, AudioOpen: success; waits: a quit was requested
-    uint32_t ticks = 0;     // waits: timer ticks delivered
-    uint64_t value = 0;     // waits: the clock in ms at their end; Milliseconds, TimeOfDay, AudioOpen: rate; End: exit code
-    Keystroke key{};        // KeyTaken
+    bool flag =
+        false;  // KeyWaiting: a key waits; Printer, DisplayOpen, AudioOpen: success; waits: a quit was requested
+    uint32_t ticks = 0;  // waits: timer ticks delivered
+    uint64_t value =
+        0;            // waits: the clock in ms at their end; Milliseconds, TimeOfDay, AudioOpen: rate; End: exit code
+    Keystroke key{};  // KeyTaken
     MouseDeviceState mouse{};
 };
 
@@ -67,7 +69,7 @@ struct JournalContext {
 // Turns records into bytes. A repeat is held back until it ends, covers
 // RepeatLimit records or HoldMilliseconds of recorded time, or until Flush.
 class JournalEncoder {
-public:
+  public:
     static constexpr int RepeatLimit = 4096;
     static constexpr int MaxPeriod = 256;  // records a repeat reaches back
     static constexpr uint64_t HoldMilliseconds = 250;
@@ -75,9 +77,9 @@ public:
     void Add(const JournalRecord& record, std::vector<uint8_t>* out);
     void Flush(std::vector<uint8_t>* out);
 
-private:
+  private:
     JournalContext context_;
-    std::deque<std::vector<uint8_t>> history_;   // the last records' bytes, newest last
+    std::deque<std::vector<uint8_t>> history_;    // the last records' bytes, newest last
     std::array<uint32_t, MaxPeriod + 1> runs_{};  // see Add
     int held_ = 0;                                // records held back as a repeat
     int period_ = 0;                              // the repeat's length in records
@@ -87,14 +89,14 @@ private:
 // Reads records back. Each call looks at the bytes not consumed yet; the
 // decoder keeps what it needs of the bytes before them.
 class JournalDecoder {
-public:
+  public:
     enum class Result { Ok, NeedMore, Damaged };
     Result ReadHeader(const uint8_t* data, size_t size, size_t* used, JournalHeader* header, std::string* error);
     // *used is 0 while a Repeat is being unfolded.
     Result Next(const uint8_t* data, size_t size, size_t* used, JournalRecord* record, std::string* error);
     bool EndSeen() const { return endSeen_; }
 
-private:
+  private:
     JournalContext context_;
     std::deque<std::vector<uint8_t>> history_;
     int repeatPeriod_ = 0;

@@ -42,20 +42,24 @@ JournalRecord Read(JournalKind kind, JournalRecord (*live)()) {
 }  // namespace
 
 bool KeyboardHasKey() {
-    return Read(JournalKind::KeyWaiting, [] {
-               JournalRecord record;
-               record.flag = KeyQueueCount() > 0;
-               return record;
-           }).flag;
+    return Read(JournalKind::KeyWaiting,
+                [] {
+                    JournalRecord record;
+                    record.flag = KeyQueueCount() > 0;
+                    return record;
+                })
+        .flag;
 }
 
 Keystroke KeyboardRead() {
     while (!KeyboardHasKey()) PlatformIdleUntil(NoIdleDeadline);
-    return Read(JournalKind::KeyTaken, [] {
-               JournalRecord record;
-               KeyQueuePop(&record.key);  // KeyboardHasKey saw it
-               return record;
-           }).key;
+    return Read(JournalKind::KeyTaken,
+                [] {
+                    JournalRecord record;
+                    KeyQueuePop(&record.key);  // KeyboardHasKey saw it
+                    return record;
+                })
+        .key;
 }
 
 MouseDeviceState MouseDeviceRead() {
@@ -70,11 +74,13 @@ MouseDeviceState MouseDeviceRead() {
 }
 
 uint64_t ClockMilliseconds() {
-    return Read(JournalKind::Milliseconds, [] {
-               JournalRecord record;
-               record.value = BackendMicroseconds() / 1000;
-               return record;
-           }).value;
+    return Read(JournalKind::Milliseconds,
+                [] {
+                    JournalRecord record;
+                    record.value = BackendMicroseconds() / 1000;
+                    return record;
+                })
+        .value;
 }
 
 uint32_t ClockTimeOfDay() {

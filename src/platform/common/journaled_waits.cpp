@@ -47,8 +47,11 @@ void Wait(JournalKind kind, uint64_t deadlineMicroseconds) {
 void PlatformIdle() { Wait(JournalKind::IdleStep, 0); }
 
 void PlatformIdleUntil(uint64_t deadlineMilliseconds) {
-    if (deadlineMilliseconds == NoIdleDeadline) Wait(JournalKind::FrameWait, UINT64_MAX);
-    else Wait(JournalKind::IdleUntil, deadlineMilliseconds < UINT64_MAX / 1000 ? deadlineMilliseconds * 1000 : UINT64_MAX);
+    if (deadlineMilliseconds == NoIdleDeadline)
+        Wait(JournalKind::FrameWait, UINT64_MAX);
+    else
+        Wait(JournalKind::IdleUntil,
+             deadlineMilliseconds < UINT64_MAX / 1000 ? deadlineMilliseconds * 1000 : UINT64_MAX);
 }
 
 void DisplayWaitRetrace() {

@@ -5,7 +5,7 @@
 
 namespace {
 Keystroke Buffer[KeyboardQueueSize];
-int Head = 0;   // oldest keystroke
+int Head = 0;  // oldest keystroke
 int Count = 0;
 }  // namespace
 

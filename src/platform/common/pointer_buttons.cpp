@@ -24,8 +24,10 @@ void PressPointerButton(int index, uint64_t now) {
 
 void ReleasePointerButton(int index, uint64_t now) {
     if (index < 0 || index > 2) return;
-    if (now - PressedAt[index] < MinimumPressMicroseconds) HeldReleases |= Bit(index);
-    else DevicePointer.position.buttons &= static_cast<uint8_t>(~Bit(index));
+    if (now - PressedAt[index] < MinimumPressMicroseconds)
+        HeldReleases |= Bit(index);
+    else
+        DevicePointer.position.buttons &= static_cast<uint8_t>(~Bit(index));
 }
 
 uint64_t ReleaseHeldPointerButtons(uint64_t now) {

@@ -69,4 +69,3 @@ void ComposeScreen(const uint8_t* pixels, const uint8_t* dac, const PointerStatu
     for (int i = 0; i < PageBytes; ++i) screen[i] = palette[pixels[i]];
     if (pointer != nullptr && pointer->visible) DrawPointer(*pointer, pixels, dac, screen);
 }
-

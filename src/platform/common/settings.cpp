@@ -35,9 +35,12 @@ bool ParseNumber(const std::string& text, double low, double high, double* value
 
 bool ParseYesNo(const std::string& text, bool* value) {
     std::string word = Lower(text);
-    if (word == "yes" || word == "on" || word == "true") *value = true;
-    else if (word == "no" || word == "off" || word == "false") *value = false;
-    else return false;
+    if (word == "yes" || word == "on" || word == "true")
+        *value = true;
+    else if (word == "no" || word == "off" || word == "false")
+        *value = false;
+    else
+        return false;
     return true;
 }
 
@@ -126,8 +129,10 @@ template <typename Integer>
 void Whole(Reading& r, const SettingsLine& line, int low, int high, Integer* value) {
     double number = static_cast<double>(*value);
     Number(r, line, low, high, &number);
-    if (number == std::floor(number)) *value = static_cast<Integer>(number);
-    else Complain(r, line.line, line.key + " wants a whole number, not '" + line.value + "'; the default is used");
+    if (number == std::floor(number))
+        *value = static_cast<Integer>(number);
+    else
+        Complain(r, line.line, line.key + " wants a whole number, not '" + line.value + "'; the default is used");
 }
 
 void YesNo(Reading& r, const SettingsLine& line, bool* value) {
@@ -167,14 +172,22 @@ void TakeDisplay(Reading& r, const SettingsLine& line) {
     } else if (line.key == "vsync") {
         YesNo(r, line, &r.settings.verticalSync);
     } else if (line.key == "scaling") {
-        if (value == "whole") r.settings.wholeNumberScaling = true;
-        else if (value == "fill") r.settings.wholeNumberScaling = false;
-        else Complain(r, line.line, "scaling is whole or fill, not '" + line.value + "'; the default is used");
+        if (value == "whole")
+            r.settings.wholeNumberScaling = true;
+        else if (value == "fill")
+            r.settings.wholeNumberScaling = false;
+        else
+            Complain(r, line.line, "scaling is whole or fill, not '" + line.value + "'; the default is used");
     } else if (line.key == "renderer") {
-        if (value == "auto") r.settings.renderer = RendererChoice::Auto;
-        else if (value == "software") r.settings.renderer = RendererChoice::Software;
-        else if (value == "accelerated") r.settings.renderer = RendererChoice::Accelerated;
-        else Complain(r, line.line, "renderer is auto, software or accelerated, not '" + line.value + "'; the default is used");
+        if (value == "auto")
+            r.settings.renderer = RendererChoice::Auto;
+        else if (value == "software")
+            r.settings.renderer = RendererChoice::Software;
+        else if (value == "accelerated")
+            r.settings.renderer = RendererChoice::Accelerated;
+        else
+            Complain(r, line.line,
+                     "renderer is auto, software or accelerated, not '" + line.value + "'; the default is used");
     } else {
         Unknown(r, line);
     }
@@ -184,8 +197,10 @@ void TakeBuffer(Reading& r, const SettingsLine& line) {
     int frames = r.settings.audioBufferFrames;
     Whole(r, line, 128, 4096, &frames);
     if ((frames & (frames - 1)) != 0)
-        Complain(r, line.line, "buffer wants a power of two (128, 256, ... 4096), not '" + line.value + "'; the default is used");
-    else r.settings.audioBufferFrames = frames;
+        Complain(r, line.line,
+                 "buffer wants a power of two (128, 256, ... 4096), not '" + line.value + "'; the default is used");
+    else
+        r.settings.audioBufferFrames = frames;
 }
 
 void TakePads(Reading& r, const SettingsLine& line) {
@@ -205,8 +220,7 @@ void TakeBinding(Reading& r, const SettingsLine& line, PadBinding* table) {
         return;
     }
     std::string error;
-    if (!ParseBinding(line.value, &table[button], &error))
-        Complain(r, line.line, error + "; the default is used");
+    if (!ParseBinding(line.value, &table[button], &error)) Complain(r, line.line, error + "; the default is used");
 }
 
 void Take(Reading& r, const SettingsLine& line) {
@@ -254,9 +268,10 @@ void CheckPlayKeys(Reading& r) {
         // Two defaults never clash, so one of the two was written in the file.
         const Entry& blamed = entries[i].line != 0 || skip ? entries[i] : entries[j];
         const Entry& other = &blamed == &entries[i] ? entries[j] : entries[i];
-        std::string problem = skip ? "F1 skips a level in play" : "the key is also " + KeyRole(other.player, other.action);
-        Complain(r, blamed.line, KeyRole(blamed.player, blamed.action) + ": " + problem +
-                                  "; the default keys of play are used");
+        std::string problem =
+            skip ? "F1 skips a level in play" : "the key is also " + KeyRole(other.player, other.action);
+        Complain(r, blamed.line,
+                 KeyRole(blamed.player, blamed.action) + ": " + problem + "; the default keys of play are used");
         Settings defaults = DefaultSettings();
         std::copy(&defaults.playKeys[0][0], &defaults.playKeys[0][0] + KeyTablePlayers * PlayActionCount,
                   &r.settings.playKeys[0][0]);

@@ -24,8 +24,8 @@ enum class RendererChoice : uint8_t { Auto, Software, Accelerated };
 // or the quit key.
 struct PadBinding {
     enum Kind : uint8_t { None, Key, PlayerKey, Quit } kind = None;
-    HeldKey key{};                  // Key
-    PlayAction action = ActionUp;   // PlayerKey
+    HeldKey key{};                 // Key
+    PlayAction action = ActionUp;  // PlayerKey
 };
 
 struct Settings {
@@ -39,8 +39,8 @@ struct Settings {
     RendererChoice renderer;
     bool verticalSync;
     int audioBufferFrames;
-    double stickDeadZone;                    // share of the stick's range, 0..1
-    std::string padPins[KeyTablePlayers];   // pad name or GUID pinned to player 1..4; "" none
+    double stickDeadZone;                  // share of the stick's range, 0..1
+    std::string padPins[KeyTablePlayers];  // pad name or GUID pinned to player 1..4; "" none
     PadBinding padInPlay[PadButtonCount];
     PadBinding padOutsidePlay[PadButtonCount];
 };

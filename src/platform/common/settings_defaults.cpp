@@ -37,13 +37,13 @@ constexpr DefaultBinding DefaultInPlay[] = {
 
 // Enough to go from the main menu through a game and back.
 constexpr DefaultBinding DefaultOutsidePlay[] = {
-    {PadStart, PadBinding::Key, KeyS, true, ActionUp},          // start a game
-    {PadBack, PadBinding::Key, KeyP, true, ActionUp},           // number of players
-    {PadA, PadBinding::PlayerKey, KeyEsc, false, ActionFire},   // "press fire"
-    {PadB, PadBinding::Key, KeyEnter, false, ActionUp},         // end of name entry, skip a screen
-    {PadY, PadBinding::Key, KeyY, true, ActionUp},              // quit? yes
-    {PadX, PadBinding::Key, KeyN, true, ActionUp},              // quit? no
-    {PadDpUp, PadBinding::Key, Key1, false, ActionUp},          // episodes 1..4
+    {PadStart, PadBinding::Key, KeyS, true, ActionUp},         // start a game
+    {PadBack, PadBinding::Key, KeyP, true, ActionUp},          // number of players
+    {PadA, PadBinding::PlayerKey, KeyEsc, false, ActionFire},  // "press fire"
+    {PadB, PadBinding::Key, KeyEnter, false, ActionUp},        // end of name entry, skip a screen
+    {PadY, PadBinding::Key, KeyY, true, ActionUp},             // quit? yes
+    {PadX, PadBinding::Key, KeyN, true, ActionUp},             // quit? no
+    {PadDpUp, PadBinding::Key, Key1, false, ActionUp},         // episodes 1..4
     {PadDpRight, PadBinding::Key, Key2, false, ActionUp},
     {PadDpDown, PadBinding::Key, Key3, false, ActionUp},
     {PadDpLeft, PadBinding::Key, Key4, false, ActionUp},

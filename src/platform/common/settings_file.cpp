@@ -46,7 +46,8 @@ std::vector<SettingsLine> ReadSettingsLines(const std::string& text, const std::
         if (line.front() == '[') {
             if (line.back() != ']' || Normalised(line.substr(1, line.size() - 2)).empty())
                 messages->push_back(SettingsMessage(fileName, number, "a section is written [NAME]"));
-            else section = Normalised(line.substr(1, line.size() - 2));
+            else
+                section = Normalised(line.substr(1, line.size() - 2));
             continue;
         }
         size_t equals = line.find('=');

@@ -6,7 +6,8 @@
 
 bool ScreenChangedSince(const ShownScreen& shown) {
     return shown.stale || std::memcmp(shown.pixels, ScreenPixels, sizeof ScreenPixels) != 0 ||
-           std::memcmp(shown.dac, ScreenDac, sizeof ScreenDac) != 0 || !SamePointerPicture(shown.pointer, DevicePointer);
+           std::memcmp(shown.dac, ScreenDac, sizeof ScreenDac) != 0 ||
+           !SamePointerPicture(shown.pointer, DevicePointer);
 }
 
 void TakeScreen(ShownScreen* shown, uint32_t* composed) {

@@ -15,7 +15,7 @@ constexpr uint64_t MaxLagMicroseconds = 250000;
 TimerDeviceRoutine Routine = nullptr;
 unsigned Rate = 0;
 uint64_t Base = 0;
-uint64_t Ticks = 0;         // of the current schedule
+uint64_t Ticks = 0;  // of the current schedule
 uint64_t Delivered = 0;
 bool InRoutine = false;
 

@@ -30,8 +30,8 @@ uint64_t OpenedAt = 0;        // virtual time of AudioDeviceOpen
 uint64_t FramesRendered = 0;  // since OpenedAt
 int LockDepth = 0;
 std::string WavPath;
-FILE* WavFile = nullptr;      // open from the first device opening to the exit
-int WavRate = 0;              // the rate of the first device opened
+FILE* WavFile = nullptr;  // open from the first device opening to the exit
+int WavRate = 0;          // the rate of the first device opened
 uint64_t WavDataBytes = 0;
 std::vector<int16_t> Scratch;
 

@@ -18,7 +18,8 @@ std::vector<uint8_t> HeadlessScreenRgb() {
     ComposeScreen(ScreenPixels, ScreenDac, &DevicePointer, screen.data());
     std::vector<uint8_t> rgb;
     rgb.reserve(PageBytes * 3);
-    for (uint32_t colour : screen) rgb.insert(rgb.end(), {uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)});
+    for (uint32_t colour : screen)
+        rgb.insert(rgb.end(), {uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)});
     return rgb;
 }
 

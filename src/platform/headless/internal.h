@@ -20,9 +20,9 @@ void ResetHeadlessDisplay();
 void ResetHeadlessAudio();
 void ResetHeadlessTrace();
 void ResetHeadlessConsole();
-void FinishHeadlessAudio();   // renders what is due and writes the WAV
-void AbandonHeadlessWav();    // closes the WAV after a failure, removing a file
-void FinishHeadlessTrace();   // flushes and closes the trace file
+void FinishHeadlessAudio();  // renders what is due and writes the WAV
+void AbandonHeadlessWav();   // closes the WAV after a failure, removing a file
+void FinishHeadlessTrace();  // flushes and closes the trace file
 
 // Ends the run after a failed write of an output file (what: "trace" or
 // "WAV file"), with HeadlessOutputFailedCode; the trace takes no more lines.

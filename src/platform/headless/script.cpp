@@ -40,9 +40,12 @@ bool ParseCoordinate(const std::string& text, int limit, uint16_t* value) {
 }
 
 bool ParseButton(const std::string& text, uint8_t* button) {
-    if (strcasecmp(text.c_str(), "left") == 0) *button = 1;
-    else if (strcasecmp(text.c_str(), "right") == 0) *button = 2;
-    else return false;
+    if (strcasecmp(text.c_str(), "left") == 0)
+        *button = 1;
+    else if (strcasecmp(text.c_str(), "right") == 0)
+        *button = 2;
+    else
+        return false;
     return true;
 }
 
@@ -72,7 +75,8 @@ std::string KeyName(const std::string& command, const std::string& rest, std::st
 }
 
 std::string ParsePad(const std::string& rest, std::vector<ScriptCommand>* out) {
-    const std::string usage = "pad needs N (1..8) and connect NAME, disconnect, press BUTTON, release BUTTON or axis AXIS VALUE";
+    const std::string usage =
+        "pad needs N (1..8) and connect NAME, disconnect, press BUTTON, release BUTTON or axis AXIS VALUE";
     std::istringstream stream(rest);
     std::string number, verb;
     stream >> number >> verb;
@@ -90,7 +94,8 @@ std::string ParsePad(const std::string& rest, std::vector<ScriptCommand>* out) {
         command.path = name;
     } else if (strcasecmp(verb.c_str(), "disconnect") == 0 && words.empty()) {
         command.action = ScriptAction::PadDisconnect;
-    } else if ((strcasecmp(verb.c_str(), "press") == 0 || strcasecmp(verb.c_str(), "release") == 0) && words.size() == 1) {
+    } else if ((strcasecmp(verb.c_str(), "press") == 0 || strcasecmp(verb.c_str(), "release") == 0) &&
+               words.size() == 1) {
         command.action = strcasecmp(verb.c_str(), "press") == 0 ? ScriptAction::PadPress : ScriptAction::PadRelease;
         PadButton button;
         if (!PadButtonForName(words[0], &button)) return "unknown pad button '" + words[0] + "'";

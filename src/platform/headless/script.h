@@ -29,8 +29,19 @@
 #include "platform/keyboard.h"
 
 enum class ScriptAction : uint8_t {
-    Wait, Key, KeyDown, KeyUp, Mouse, Press, Release, Screenshot,
-    PadConnect, PadDisconnect, PadPress, PadRelease, PadAxis
+    Wait,
+    Key,
+    KeyDown,
+    KeyUp,
+    Mouse,
+    Press,
+    Release,
+    Screenshot,
+    PadConnect,
+    PadDisconnect,
+    PadPress,
+    PadRelease,
+    PadAxis
 };
 
 struct ScriptCommand {
@@ -52,8 +63,8 @@ struct ScriptCommand {
 // with *error = "line N: what is wrong" on the first bad line.
 bool ParseScript(std::istream& in, const std::string& baseDirectory, std::vector<ScriptCommand>* commands,
                  std::string* error);
-bool ParseScript(const std::string& text, const std::string& baseDirectory,
-                 std::vector<ScriptCommand>* commands, std::string* error);
+bool ParseScript(const std::string& text, const std::string& baseDirectory, std::vector<ScriptCommand>* commands,
+                 std::string* error);
 
 // Runs the commands from the idle steps of the headless backend, starting at
 // the current virtual time (installs the idle hook).

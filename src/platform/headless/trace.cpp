@@ -31,7 +31,8 @@ void TraceEvent(const char* event, const std::string& fields) {
 void HeadlessSetTracePath(const char* path) {
     FinishHeadlessTrace();
     TracePath = path != nullptr ? path : "";
-    if (path != nullptr && (TraceFile = std::fopen(path, "w")) == nullptr) FailHeadlessOutput("trace", TracePath, errno);
+    if (path != nullptr && (TraceFile = std::fopen(path, "w")) == nullptr)
+        FailHeadlessOutput("trace", TracePath, errno);
 }
 
 void HeadlessCaptureTrace(size_t maxLines) {

@@ -61,14 +61,9 @@ void HostSession::Pump(uint32_t waitMs) {
             Of(event.peer) = Machine{true, 0, NetClockMs(), 0};
             enet_peer_timeout(event.peer, 0, 3000, 8000);
             break;
-        case ENET_EVENT_TYPE_RECEIVE:
-            Receive(event.peer, event.packet->data, event.packet->dataLength);
-            break;
-        case ENET_EVENT_TYPE_DISCONNECT:
-            Leave(event.peer);
-            break;
-        case ENET_EVENT_TYPE_NONE:
-            break;
+        case ENET_EVENT_TYPE_RECEIVE: Receive(event.peer, event.packet->data, event.packet->dataLength); break;
+        case ENET_EVENT_TYPE_DISCONNECT: Leave(event.peer); break;
+        case ENET_EVENT_TYPE_NONE: break;
         }
     });
     DropSilentStrangers();
@@ -85,8 +80,10 @@ void HostSession::Receive(ENetPeer* peer, const uint8_t* data, size_t size) {
         return;
     }
     if (machine.number == 0) {
-        if (message.type == NetMessageType::Hello) Admit(peer, message.version);
-        else Refuse(peer, uint8_t(RefuseReason::NotKeldoran));
+        if (message.type == NetMessageType::Hello)
+            Admit(peer, message.version);
+        else
+            Refuse(peer, uint8_t(RefuseReason::NotKeldoran));
         return;
     }
     if (message.type != NetMessageType::Keys) {
@@ -105,8 +102,8 @@ void HostSession::Admit(ENetPeer* peer, uint16_t version) {
         return;
     }
     int number = 1;
-    while (number <= MaxJoined && std::any_of(machines.begin(), machines.end(),
-                                              [number](const Machine& m) { return m.number == number; }))
+    while (number <= MaxJoined &&
+           std::any_of(machines.begin(), machines.end(), [number](const Machine& m) { return m.number == number; }))
         ++number;
     if (number > MaxJoined) {
         NetReport("refused " + from + ": " + std::to_string(MaxJoined) + " machines have joined already");

@@ -13,7 +13,7 @@ struct _ENetHost;
 struct _ENetPeer;
 
 class HostSession {
-public:
+  public:
     using KeySink = void (*)(Keystroke key, void* context);
 
     HostSession() = default;
@@ -38,13 +38,13 @@ public:
     // "machine 1 127.0.0.1 12 ms, ..." or "no machine joined".
     std::string Status() const;
 
-private:
+  private:
     // One per ENet peer slot, at the same index.
     struct Machine {
         bool connected = false;
-        int number = 0;           // 1..MaxJoined once welcomed
-        uint32_t connectedAt = 0; // ENet milliseconds
-        size_t sent = 0;          // journal bytes sent to it so far
+        int number = 0;            // 1..MaxJoined once welcomed
+        uint32_t connectedAt = 0;  // ENet milliseconds
+        size_t sent = 0;           // journal bytes sent to it so far
     };
 
     void Receive(_ENetPeer* peer, const uint8_t* data, size_t size);

@@ -57,9 +57,12 @@ bool JoinSession::Start(const std::string& hostName, uint16_t port, StreamSink s
         NetReport("joined the game at " + where + " as machine " + std::to_string(number));
         return true;
     }
-    if (!refusal.empty()) *error = where + " refused this machine: " + refusal;
-    else if (connected) *error = where + " is not a Keldoran host (it did not answer as one)";
-    else *error = "no Keldoran host answers at " + where;
+    if (!refusal.empty())
+        *error = where + " refused this machine: " + refusal;
+    else if (connected)
+        *error = where + " is not a Keldoran host (it did not answer as one)";
+    else
+        *error = "no Keldoran host answers at " + where;
     return false;
 }
 
@@ -67,9 +70,7 @@ void JoinSession::Pump(uint32_t waitMs) {
     if (host == nullptr) return;
     ServeEnetEvents(host, waitMs, [this](const ENetEvent& event) {
         switch (event.type) {
-        case ENET_EVENT_TYPE_CONNECT:
-            connected = true;
-            break;
+        case ENET_EVENT_TYPE_CONNECT: connected = true; break;
         case ENET_EVENT_TYPE_RECEIVE:
             received += event.packet->dataLength;
             Receive(event.packet->data, event.packet->dataLength);
@@ -78,8 +79,7 @@ void JoinSession::Pump(uint32_t waitMs) {
             connected = false;
             End(streamComplete ? "the host's game has ended" : "the host at " + where + " went away");
             break;
-        case ENET_EVENT_TYPE_NONE:
-            break;
+        case ENET_EVENT_TYPE_NONE: break;
         }
     });
 }
@@ -110,8 +110,7 @@ void JoinSession::Receive(const uint8_t* data, size_t size) {
         streamComplete = true;
         return;
     case NetMessageType::Hello:
-    case NetMessageType::Keys:
-        break;
+    case NetMessageType::Keys: break;
     }
     ++malformed;  // well formed, but not what a host sends at this point
 }

@@ -13,7 +13,7 @@ struct _ENetHost;
 struct _ENetPeer;
 
 class JoinSession {
-public:
+  public:
     using StreamSink = void (*)(const uint8_t* bytes, size_t size, void* context);
 
     JoinSession() = default;
@@ -24,8 +24,8 @@ public:
     // Connects and waits (up to timeoutMs) until the host has welcomed or
     // refused this machine. False with *error saying why it cannot play.
     // version is another than NetVersion only in tests.
-    bool Start(const std::string& hostName, uint16_t port, StreamSink stream, void* context,
-               uint32_t timeoutMs, std::string* error, uint16_t version = NetVersion);
+    bool Start(const std::string& hostName, uint16_t port, StreamSink stream, void* context, uint32_t timeoutMs,
+               std::string* error, uint16_t version = NetVersion);
     // Serves the network without waiting; waitMs > 0 waits that long for
     // something to arrive when nothing has.
     void Pump(uint32_t waitMs = 0);
@@ -40,7 +40,7 @@ public:
     uint32_t RoundTripMs() const;
     uint64_t BytesReceived() const { return received; }
 
-private:
+  private:
     void Receive(const uint8_t* data, size_t size);
     void End(const std::string& reason);
 

@@ -88,11 +88,8 @@ bool ReadHostHeader(JournalHeader* header, std::string* error) {
             HeaderSeen = true;
             HeaderBytes.clear();
             return true;
-        case JournalDecoder::Result::Damaged:
-            *error = "the host's game cannot be followed: " + *error;
-            return false;
-        case JournalDecoder::Result::NeedMore:
-            break;
+        case JournalDecoder::Result::Damaged: *error = "the host's game cannot be followed: " + *error; return false;
+        case JournalDecoder::Result::NeedMore: break;
         }
         if (Join->Ended() || NetClockMs() - start >= JoinTimeoutMs) {
             *error = Join->Ended() ? Join->EndReason() : "the host's game did not start";
@@ -170,8 +167,7 @@ bool TakeNetPlayOptions(std::vector<std::string>* arguments, NetPlayOptions* opt
 
 bool StartNetPlay(const NetPlayOptions& options, std::vector<std::string>* gameArguments, std::string* error) {
     switch (options.role) {
-    case NetPlayOptions::Role::None:
-        return true;
+    case NetPlayOptions::Role::None: return true;
     case NetPlayOptions::Role::Host:
         Host = std::make_unique<HostSession>();
         if (!Host->Start(options.port, PushHostKey, nullptr, error)) return false;

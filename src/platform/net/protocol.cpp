@@ -55,10 +55,8 @@ bool ReadNetMessage(const uint8_t* data, size_t size, NetMessage* message) {
         message->bytes = data + 1;
         message->size = size - 1;
         return true;
-    case NetMessageType::Keys:
-        return ReadKeys(data, size, message);
-    case NetMessageType::End:
-        return size == 1;
+    case NetMessageType::Keys: return ReadKeys(data, size, message);
+    case NetMessageType::End: return size == 1;
     }
     return false;
 }

@@ -26,12 +26,12 @@ enum class RefuseReason : uint8_t { OtherVersion = 1, Full, NotKeldoran };
 
 struct NetMessage {
     NetMessageType type = NetMessageType::Hello;
-    uint16_t version = 0;           // Hello, Refuse
-    uint8_t machine = 0;            // Welcome
+    uint16_t version = 0;                              // Hello, Refuse
+    uint8_t machine = 0;                               // Welcome
     RefuseReason reason = RefuseReason::OtherVersion;  // Refuse
-    const uint8_t* bytes = nullptr; // Stream: points into the packet read
-    size_t size = 0;                // Stream
-    std::vector<Keystroke> keys;    // Keys
+    const uint8_t* bytes = nullptr;                    // Stream: points into the packet read
+    size_t size = 0;                                   // Stream
+    std::vector<Keystroke> keys;                       // Keys
 };
 
 // Reads one packet. False (and *message undefined) when the bytes are not

@@ -71,7 +71,8 @@ SDL_Window* CreateWindow() {
     const Settings& settings = CurrentSettings();
     int scale = StartScale();
     Uint32 flags = SDL_WINDOW_RESIZABLE | (settings.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    return SDL_CreateWindow("Keldoran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale, 240 * scale, flags);
+    return SDL_CreateWindow("Keldoran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale, 240 * scale,
+                            flags);
 }
 
 // The renderer that the settings ask for. "auto" tries the accelerated one
@@ -80,7 +81,8 @@ SDL_Window* CreateWindow() {
 SDL_Renderer* CreateRenderer() {
     const Settings& settings = CurrentSettings();
     Uint32 vsync = settings.verticalSync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    if (settings.renderer == RendererChoice::Software) return SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE | vsync);
+    if (settings.renderer == RendererChoice::Software)
+        return SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE | vsync);
     SDL_Renderer* renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (settings.renderer == RendererChoice::Accelerated || (renderer != nullptr && !DrawsInSoftware(renderer)))
         return renderer != nullptr ? renderer : SDL_CreateRenderer(Window, -1, vsync);
@@ -121,8 +123,8 @@ bool BackendDisplayOpen() {
     Window = CreateWindow();
     if (Window != nullptr) Renderer = CreateRenderer();
     if (Renderer != nullptr)
-        Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
-                                    ScreenHeight);
+        Texture =
+            SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
     if (Texture == nullptr) {
         SDL_Log("Cannot open the display: %s", SDL_GetError());
         DisplayClose();

@@ -74,8 +74,7 @@ void BackendWait(JournalKind kind, uint64_t deadlineMicroseconds) {
 void BackendReplayWait(JournalKind, uint64_t, uint64_t paceUntil) {
     // A window event ends the pause, so that Esc is seen at once; the
     // next wait makes up the pace.
-    while (!ServeAndSleep(paceUntil) && BackendMicroseconds() < paceUntil) {
-    }
+    while (!ServeAndSleep(paceUntil) && BackendMicroseconds() < paceUntil) {}
 }
 
 void BackendServe() { ServeAndSleep(0); }

@@ -20,7 +20,7 @@ void ServeSdlEventsFrom(const SDL_Event& first, uint64_t now);
 // changed and the last present is at least a refresh ago; returns how long
 // an idle step that wants to sleep until sleepUntil may sleep.
 uint64_t ServeDisplay(uint64_t now, uint64_t sleepUntil);
-void ForcePresent();          // the window was exposed or resized
+void ForcePresent();  // the window was exposed or resized
 void ToggleFullscreen();
 bool DisplayIsOpen();
 // The 4:3 area of a width x height window that shows the screen.

@@ -54,7 +54,8 @@ NetPlayOptions TakeNetwork(std::vector<std::string>* arguments) {
 // A joined machine plays with the host's game arguments.
 void StartNetwork(const NetPlayOptions& options, bool recording, std::vector<std::string>* arguments) {
     std::string error;
-    if (options.role != NetPlayOptions::Role::None && (JournalReplaying() || (recording && options.role == NetPlayOptions::Role::Join))) {
+    if (options.role != NetPlayOptions::Role::None &&
+        (JournalReplaying() || (recording && options.role == NetPlayOptions::Role::Join))) {
         std::fprintf(stderr, "keldoran: network play takes no --replay, and a joined machine no --record\n");
         std::exit(UsageError);
     }

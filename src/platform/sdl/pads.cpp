@@ -71,8 +71,8 @@ bool ServeSdlPadEvent(const SDL_Event& event, uint64_t now) {
     case SDL_CONTROLLERDEVICEREMOVED: Close(event.cdevice.which, ms); return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-        PadButtonChanged(event.cbutton.which, PadButton(event.cbutton.button),
-                         event.type == SDL_CONTROLLERBUTTONDOWN, ms);
+        PadButtonChanged(event.cbutton.which, PadButton(event.cbutton.button), event.type == SDL_CONTROLLERBUTTONDOWN,
+                         ms);
         return true;
     case SDL_CONTROLLERAXISMOTION:
         PadAxisMoved(event.caxis.which, PadAxis(event.caxis.axis), event.caxis.value / 32767.0, ms);

@@ -17,9 +17,7 @@ bool ShownValid = false;
 
 // The PC numbers its colours blue = 1, green = 2, red = 4; curses red = 1,
 // green = 2, blue = 4.
-short CursesColour(int pcColour) {
-    return short((pcColour & 1) << 2 | (pcColour & 2) | (pcColour & 4) >> 2);
-}
+short CursesColour(int pcColour) { return short((pcColour & 1) << 2 | (pcColour & 2) | (pcColour & 4) >> 2); }
 
 chtype AttributesFor(uint8_t attribute) {
     int foreground = attribute & 0x0F;

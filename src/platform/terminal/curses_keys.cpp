@@ -13,11 +13,13 @@ struct NamedKey {
 };
 
 constexpr NamedKey CursesKeys[] = {
-    {KEY_UP, "Up"},       {KEY_DOWN, "Down"},       {KEY_LEFT, "Left"},   {KEY_RIGHT, "Right"},
-    {KEY_HOME, "Home"},   {KEY_END, "End"},         {KEY_PPAGE, "PgUp"},  {KEY_NPAGE, "PgDn"},
-    {KEY_IC, "Ins"},      {KEY_DC, "Del"},          {KEY_A1, "Home"},     {KEY_A3, "PgUp"},
-    {KEY_C1, "End"},      {KEY_C3, "PgDn"},         {KEY_FIND, "Home"},   {KEY_SELECT, "End"},
-    {KEY_ENTER, "Enter"}, {KEY_BACKSPACE, "Backspace"}, {KEY_BTAB, "Shift+Tab"},
+    {KEY_UP, "Up"},          {KEY_DOWN, "Down"},   {KEY_LEFT, "Left"},
+    {KEY_RIGHT, "Right"},    {KEY_HOME, "Home"},   {KEY_END, "End"},
+    {KEY_PPAGE, "PgUp"},     {KEY_NPAGE, "PgDn"},  {KEY_IC, "Ins"},
+    {KEY_DC, "Del"},         {KEY_A1, "Home"},     {KEY_A3, "PgUp"},
+    {KEY_C1, "End"},         {KEY_C3, "PgDn"},     {KEY_FIND, "Home"},
+    {KEY_SELECT, "End"},     {KEY_ENTER, "Enter"}, {KEY_BACKSPACE, "Backspace"},
+    {KEY_BTAB, "Shift+Tab"},
 };
 
 // Keys with Ctrl that terminals send as sequences of their own; the codes

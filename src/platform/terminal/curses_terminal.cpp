@@ -52,8 +52,7 @@ void CatchSignals() {
 }
 
 void ReleaseSignals() {
-    for (size_t i = 0; i < std::size(HandledSignals); ++i)
-        sigaction(HandledSignals[i], &PreviousActions[i], nullptr);
+    for (size_t i = 0; i < std::size(HandledSignals); ++i) sigaction(HandledSignals[i], &PreviousActions[i], nullptr);
 }
 
 // The terminal back as found, then the signal's own way out (so the shell
@@ -72,8 +71,8 @@ void OnResize() {
     TooSmallNow = Columns < TerminalColumns || Rows < TerminalRows;
     RedrawEverything();
     if (TooSmallNow) {
-        mvprintw(0, 0, "setup needs %d x %d characters; this terminal has %d x %d.", TerminalColumns,
-                 TerminalRows, Columns, Rows);
+        mvprintw(0, 0, "setup needs %d x %d characters; this terminal has %d x %d.", TerminalColumns, TerminalRows,
+                 Columns, Rows);
         mvprintw(1, 0, "Make the window larger to go on.");
         refresh();
     }

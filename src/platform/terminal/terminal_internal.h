@@ -5,7 +5,7 @@
 #include "platform/terminal/terminal.h"
 
 extern uint8_t CellMemory[TerminalCellBytes];
-extern int CursorColumnSet;   // as TerminalSetCursor left it
+extern int CursorColumnSet;  // as TerminalSetCursor left it
 extern int CursorRowSet;
 extern bool CursorShown;
 

@@ -47,8 +47,10 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
     // Browser shortcuts (Ctrl+R, Cmd+W, ...) stay the browser's.
     if (event->metaKey || !WebIsGameKey(event->code)) return false;
     ++InputEvents;
-    if (type == EMSCRIPTEN_EVENT_KEYUP) WebKeyUp(event->code);
-    else if (!event->repeat) WebKeyDown(event->code, event->shiftKey, event->ctrlKey, event->altKey);
+    if (type == EMSCRIPTEN_EVENT_KEYUP)
+        WebKeyUp(event->code);
+    else if (!event->repeat)
+        WebKeyDown(event->code, event->shiftKey, event->ctrlKey, event->altKey);
     // Taken by the game, so the page does not scroll or act on it.
     return true;
 }

@@ -44,8 +44,8 @@ bool ServeAndYield(double wakeAt) {
 }  // namespace
 
 void BackendWait(JournalKind kind, uint64_t deadlineMicroseconds) {
-    double end = kind == JournalKind::IdleStep ? WebNowMilliseconds() + StepMilliseconds
-                                               : Milliseconds(deadlineMicroseconds);
+    double end =
+        kind == JournalKind::IdleStep ? WebNowMilliseconds() + StepMilliseconds : Milliseconds(deadlineMicroseconds);
     for (;;) {
         uint64_t ticks = TimerTicksDelivered();
         bool input = ServeAndYield(std::min(end, Milliseconds(NextTimerTickAt())));
@@ -60,8 +60,7 @@ void BackendWait(JournalKind kind, uint64_t deadlineMicroseconds) {
 void BackendReplayWait(JournalKind, uint64_t, uint64_t paceUntil) {
     // Input ends the pause, so that Esc is seen at once; the next wait
     // makes up the pace.
-    while (!ServeAndYield(Milliseconds(paceUntil)) && BackendMicroseconds() < paceUntil) {
-    }
+    while (!ServeAndYield(Milliseconds(paceUntil)) && BackendMicroseconds() < paceUntil) {}
 }
 
 void BackendServe() { ServeAndYield(0); }

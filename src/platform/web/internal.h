@@ -13,12 +13,12 @@ double WebNowMilliseconds();
 
 // Each device's share of a wait. Each returns when it next falls due
 // (infinity: not before something else happens).
-double ServeKeyRepeat(double now);    // keyboard.cpp
-double ServeAudio(double now);        // audio.cpp
-double ServeDisplay(double now);      // display.cpp
+double ServeKeyRepeat(double now);       // keyboard.cpp
+double ServeAudio(double now);           // audio.cpp
+double ServeDisplay(double now);         // display.cpp
 double ServePointerButtons(double now);  // events.cpp
-void ServePrinter();                  // printer.cpp: a finished print becomes a download
-void ServeSavedFiles();               // storage.cpp: saved files reach IndexedDB
+void ServePrinter();                     // printer.cpp: a finished print becomes a download
+void ServeSavedFiles();                  // storage.cpp: saved files reach IndexedDB
 
 // Input (events.cpp): installs the keyboard and mouse callbacks, and counts
 // the events they took, so that a wait ends at input.

@@ -28,7 +28,6 @@ constexpr const char* GameFolder = "/game";
 std::set<std::string> Unsaved;  // names in /game written since the last save to IndexedDB
 bool Prepared = false;
 
-
 bool ReadWholeFile(const std::string& path, std::vector<char>* bytes) {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return false;
