@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/common/journal_codec.h"
+#include "platform/journal/journal_codec.h"
 #include "platform/net/enet_library.h"
 #include "platform/net/join_session.h"
 #include "../tests/net/relay.h"

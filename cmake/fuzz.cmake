@@ -12,8 +12,8 @@ set_source_files_properties(
   src/sound/file_bytes.cpp src/sound/module_file.cpp src/sound/sample_file.cpp
   src/gameplay/level_file.cpp src/gameplay/load_level.cpp src/config/config.cpp
   src/setup/text_menu.cpp
-  src/platform/headless/script.cpp src/platform/common/pc_keys.cpp
-  src/platform/common/journal_codec.cpp src/platform/net/protocol.cpp
+  src/platform/headless/script.cpp src/platform/keyboard/pc_keys.cpp
+  src/platform/journal/journal_codec.cpp src/platform/net/protocol.cpp
   PROPERTIES COMPILE_OPTIONS -fsanitize-coverage=trace-cmp)
 
 add_library(keldoran_fuzz_files OBJECT ${CMAKE_SOURCE_DIR}/fuzz/support/fuzz_files.cpp)

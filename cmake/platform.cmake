@@ -2,7 +2,6 @@
 # program) and the headless backend (tests and the scripted runner).
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 
-file(GLOB KELDORAN_PLATFORM_COMMON CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/common/*.cpp)
 add_library(keldoran_platform_common OBJECT ${KELDORAN_PLATFORM_COMMON})
 
 file(GLOB KELDORAN_PLATFORM_SDL CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/sdl/*.cpp)

@@ -7,9 +7,9 @@ add_library(keldoran_setup OBJECT ${KELDORAN_SETUP_SOURCES})
 # the configuration record, safe file writes and the PC keyboard's keystrokes.
 add_library(keldoran_setup_shared OBJECT
   ${CMAKE_SOURCE_DIR}/src/config/config.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/common/files.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/common/memory_files.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/common/pc_keys.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/files/files.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/files/memory_files.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/keyboard/pc_keys.cpp)
 
 pkg_check_modules(NCURSES IMPORTED_TARGET ncursesw)
 if(NOT NCURSES_FOUND)
@@ -19,7 +19,7 @@ file(GLOB KELDORAN_TERMINAL_CURSES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/pla
 add_library(keldoran_terminal_curses OBJECT ${KELDORAN_TERMINAL_CURSES}
   ${CMAKE_SOURCE_DIR}/src/platform/terminal/escape_keys.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/terminal/terminal_cells.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/common/key_queue.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/keyboard/key_queue.cpp)
 target_link_libraries(keldoran_terminal_curses PUBLIC PkgConfig::NCURSES)
 
 add_executable(setup ${CMAKE_SOURCE_DIR}/src/setup/main.cpp)

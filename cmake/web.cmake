@@ -8,7 +8,6 @@ endif()
 include_directories(${CMAKE_SOURCE_DIR}/src)
 include(cmake/core.cmake)
 
-file(GLOB KELDORAN_PLATFORM_COMMON CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/common/*.cpp)
 file(GLOB KELDORAN_PLATFORM_WEB CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
 set(KELDORAN_WEB_LIBRARIES ${CMAKE_SOURCE_DIR}/src/platform/web/web_audio.js
   ${CMAKE_SOURCE_DIR}/src/platform/web/web_storage.js)

@@ -2,7 +2,7 @@
 // record until the end, damage, or the bytes run out.
 #include <string>
 
-#include "platform/common/journal_codec.h"
+#include "platform/journal/journal_codec.h"
 
 namespace {
 // A Repeat record may unfold into very many records; a few are enough.

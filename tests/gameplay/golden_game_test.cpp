@@ -15,7 +15,7 @@
 
 #include "../support/runner.h"
 #include "game_files.h"
-#include "platform/common/png.h"
+#include "platform/media/png.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/common/journal.h"
+#include "platform/journal/journal.h"
 #include "platform/headless/headless.h"
 #include "platform/idle.h"
 #include "platform/keyboard.h"

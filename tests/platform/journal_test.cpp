@@ -10,8 +10,8 @@
 
 #include "../support/runner.h"
 #include "platform/clock.h"
-#include "platform/common/journal.h"
-#include "platform/common/journal_codec.h"
+#include "platform/journal/journal.h"
+#include "platform/journal/journal_codec.h"
 
 namespace {
 

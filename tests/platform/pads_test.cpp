@@ -2,8 +2,8 @@
 // its buttons and stick press in play and outside it.
 #include <gtest/gtest.h>
 
-#include "platform/common/pad_input.h"
-#include "platform/common/settings.h"
+#include "platform/pads/pad_input.h"
+#include "platform/settings/settings.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/script.h"
 #include "platform/keyboard.h"

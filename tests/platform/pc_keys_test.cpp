@@ -1,7 +1,7 @@
 // The keystrokes of key names and of keys with modifiers, as the BIOS gives them.
 #include <gtest/gtest.h>
 
-#include "platform/common/pc_keys.h"
+#include "platform/keyboard/pc_keys.h"
 
 namespace {
 

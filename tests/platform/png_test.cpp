@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/common/png.h"
+#include "platform/media/png.h"
 
 namespace {
 

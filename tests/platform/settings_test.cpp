@@ -2,8 +2,8 @@
 // bad line gets one message naming the file and the line, and the default.
 #include <gtest/gtest.h>
 
-#include "platform/common/settings.h"
-#include "platform/common/typematic.h"
+#include "platform/settings/settings.h"
+#include "platform/keyboard/typematic.h"
 #include "platform/headless/headless.h"
 #include "temp_dir.h"
 

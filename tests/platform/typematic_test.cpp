@@ -2,8 +2,8 @@
 // keydown and keyup: which key repeats, when, and what a full queue drops.
 #include <gtest/gtest.h>
 
-#include "platform/common/key_queue.h"
-#include "platform/common/typematic.h"
+#include "platform/keyboard/key_queue.h"
+#include "platform/keyboard/typematic.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/script.h"
 #include "platform/keyboard.h"

@@ -1,5 +1,5 @@
 // The drivers SDL falls back to that show or play nothing.
-#include "platform/common/unseen_driver.h"
+#include "platform/media/unseen_driver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The SDL backend's game pads for real: virtual game controllers attached
 // to SDL under Xvfb go through SDL's game controller events, the pads of
-// platform/common and the typematic repeat into the keyboard queue. And the
+// platform/pads and the typematic repeat into the keyboard queue. And the
 // host's key repeat events are left out.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
-#include "platform/common/pad_input.h"
+#include "platform/pads/pad_input.h"
 #include "platform/display.h"
 #include "platform/idle.h"
 #include "platform/keyboard.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/common/settings.h"
+#include "platform/settings/settings.h"
 #include "platform/display.h"
 #include "platform/sdl/internal.h"
 

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <unistd.h>
 
-#include "platform/common/pc_keys.h"
+#include "platform/keyboard/pc_keys.h"
 #include "platform/terminal/headless_terminal.h"
 #include "platform/terminal/terminal.h"
 #include "setup/text_screen.h"

@@ -19,7 +19,7 @@ class SetupTest : public ::testing::Test {
     std::filesystem::path previousFolder;
 };
 
-// Queues keys by their names in platform/common/pc_keys.h ("Down", "s", "Esc").
+// Queues keys by their names in platform/keyboard/pc_keys.h ("Down", "s", "Esc").
 void PushKeys(std::initializer_list<const char*> names);
 
 // length characters of a screen from (column, row) on; screen defaults to the

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <vector>
 #include "platform/clock.h"
-#include "platform/common/wav_header.h"
+#include "platform/media/wav_header.h"
 #include "platform/idle.h"
 #include "platform/lifecycle.h"
 #include "sound/file_bytes.h"

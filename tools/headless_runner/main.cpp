@@ -15,10 +15,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/common/idle_services.h"
-#include "platform/common/journal.h"
-#include "platform/common/quit_request.h"
-#include "platform/common/settings.h"
+#include "platform/runtime/idle_services.h"
+#include "platform/journal/journal.h"
+#include "platform/runtime/quit_request.h"
+#include "platform/settings/settings.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/script.h"
 #include "platform/lifecycle.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/common/backend.h"
-#include "platform/common/wav_header.h"
+#include "platform/journal/backend.h"
+#include "platform/media/wav_header.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "platform/clock.h"
-#include "platform/common/backend.h"
-#include "platform/common/idle_services.h"
-#include "platform/common/timer_schedule.h"
-#include "platform/common/typematic.h"
+#include "platform/journal/backend.h"
+#include "platform/runtime/idle_services.h"
+#include "platform/runtime/timer_schedule.h"
+#include "platform/keyboard/typematic.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
 #include "platform/idle.h"

@@ -2,7 +2,7 @@
 // standard output as the program's text screen.
 #include <cstdio>
 
-#include "platform/common/backend.h"
+#include "platform/journal/backend.h"
 #include "platform/console.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"

@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/common/backend.h"
-#include "platform/common/png.h"
-#include "platform/common/screen.h"
+#include "platform/journal/backend.h"
+#include "platform/media/png.h"
+#include "platform/media/screen.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"

@@ -1,5 +1,5 @@
 // Keystrokes come from the script or the test through HeadlessPushKey.
-#include "platform/common/key_queue.h"
+#include "platform/keyboard/key_queue.h"
 #include "platform/headless/headless.h"
 
 void HeadlessPushKey(Keystroke key) { KeyQueuePush(key); }

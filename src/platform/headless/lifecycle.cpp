@@ -4,14 +4,14 @@
 #include <cstring>
 #include <string>
 
-#include "platform/common/idle_services.h"
-#include "platform/common/journal.h"
-#include "platform/common/journal_io.h"
-#include "platform/common/key_queue.h"
-#include "platform/common/pad_input.h"
-#include "platform/common/quit_request.h"
-#include "platform/common/settings.h"
-#include "platform/common/typematic.h"
+#include "platform/runtime/idle_services.h"
+#include "platform/journal/journal.h"
+#include "platform/journal/journal_io.h"
+#include "platform/keyboard/key_queue.h"
+#include "platform/pads/pad_input.h"
+#include "platform/runtime/quit_request.h"
+#include "platform/settings/settings.h"
+#include "platform/keyboard/typematic.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
 #include "platform/lifecycle.h"

@@ -7,10 +7,10 @@
 #include <sstream>
 #include <strings.h>
 
-#include "platform/common/pad_input.h"
-#include "platform/common/pc_keys.h"
-#include "platform/common/pointer.h"
-#include "platform/common/typematic.h"
+#include "platform/pads/pad_input.h"
+#include "platform/keyboard/pc_keys.h"
+#include "platform/pointer/pointer.h"
+#include "platform/keyboard/typematic.h"
 #include "platform/headless/headless.h"
 
 namespace {

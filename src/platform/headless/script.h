@@ -3,9 +3,9 @@
 //
 //   wait S            let S seconds pass (decimals allowed)
 //   key K             one keystroke: a printable character or a key name,
-//                     with optional Shift+, Ctrl+, Alt+ (see platform/common/pc_keys.h)
+//                     with optional Shift+, Ctrl+, Alt+ (see platform/keyboard/pc_keys.h)
 //   keydown K         holds key K (named as for "key") down: one keystroke,
-//                     then the typematic repeat of platform/common/typematic.h
+//                     then the typematic repeat of platform/keyboard/typematic.h
 //   keyup K           lets go of it
 //   type TEXT         one keystroke for each character of the rest of the line
 //   pad N connect NAME    pad N (1..8) plugged in (NAME: the rest of the line)
@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/pc_keys.h"
+#include "platform/keyboard/pc_keys.h"
 #include "platform/keyboard.h"
 
 enum class ScriptAction : uint8_t {

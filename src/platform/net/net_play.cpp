@@ -4,10 +4,10 @@
 #include <iterator>
 #include <memory>
 
-#include "platform/common/idle_services.h"
-#include "platform/common/journal.h"
-#include "platform/common/journal_codec.h"
-#include "platform/common/key_queue.h"
+#include "platform/runtime/idle_services.h"
+#include "platform/journal/journal.h"
+#include "platform/journal/journal_codec.h"
+#include "platform/keyboard/key_queue.h"
 #include "platform/net/enet_library.h"
 #include "platform/net/host_session.h"
 #include "platform/net/join_session.h"

@@ -1,6 +1,6 @@
 // Audio output through an SDL device: S16 stereo, pulled by SDL's thread.
 #include "platform/audio.h"
-#include "platform/common/settings.h"
+#include "platform/settings/settings.h"
 #include "platform/sdl/internal.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <chrono>
 
 #include "platform/clock.h"
-#include "platform/common/local_time.h"
+#include "platform/runtime/local_time.h"
 #include "platform/sdl/internal.h"
 
 namespace {

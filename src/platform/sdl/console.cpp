@@ -1,8 +1,8 @@
 // Console text to standard output, printer bytes to PRINTER.OUT; no trace.
 #include <cstdio>
 
-#include "platform/common/backend.h"
-#include "platform/common/standard_output.h"
+#include "platform/journal/backend.h"
+#include "platform/runtime/standard_output.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/trace.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/common/settings.h"
-#include "platform/common/shown_screen.h"
+#include "platform/settings/settings.h"
+#include "platform/media/shown_screen.h"
 #include "platform/display.h"
 #include "platform/sdl/internal.h"
 

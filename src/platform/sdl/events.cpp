@@ -1,8 +1,8 @@
 // The window's events: keys, the mouse, pads, closing, resizing.
-#include "platform/common/journal.h"
-#include "platform/common/pointer.h"
-#include "platform/common/pointer_buttons.h"
-#include "platform/common/quit_request.h"
+#include "platform/journal/journal.h"
+#include "platform/pointer/pointer.h"
+#include "platform/pointer/pointer_buttons.h"
+#include "platform/runtime/quit_request.h"
 #include "platform/sdl/internal.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/common/backend.h"
-#include "platform/common/idle_services.h"
-#include "platform/common/quit_request.h"
-#include "platform/common/timer_schedule.h"
-#include "platform/common/typematic.h"
+#include "platform/journal/backend.h"
+#include "platform/runtime/idle_services.h"
+#include "platform/runtime/quit_request.h"
+#include "platform/runtime/timer_schedule.h"
+#include "platform/keyboard/typematic.h"
 #include "platform/sdl/internal.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <SDL.h>
 #include <cstdint>
 
-#include "platform/common/backend.h"
+#include "platform/journal/backend.h"
 
 // Starts an SDL subsystem; SDL's own signal handlers stay off, ours serve
-// Ctrl+C and SIGTERM (platform/common/quit_request.h).
+// Ctrl+C and SIGTERM (platform/runtime/quit_request.h).
 bool StartSdlSubsystem(Uint32 flags);
 
 // Events (events.cpp). ServeSdlEvents reads the window's events when they are
@@ -31,7 +31,7 @@ SDL_Window* DisplayWindow();
 void ServeSdlKey(const SDL_KeyboardEvent& event, uint64_t now);
 
 // Pads (pads.cpp), started and stopped with the display. ServeSdlPadEvent
-// hands a pad event to platform/common/pad_input; false for other events.
+// hands a pad event to platform/pads/pad_input; false for other events.
 void StartSdlPads();
 void StopSdlPads();
 bool ServeSdlPadEvent(const SDL_Event& event, uint64_t now);

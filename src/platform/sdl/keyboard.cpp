@@ -1,9 +1,9 @@
 // SDL key events become BIOS keystrokes by the key's position on a US
 // keyboard. The system's repeat events are ignored: the typematic repeat of
-// platform/common makes the PC's instead.
-#include "platform/common/key_queue.h"
-#include "platform/common/pc_keys.h"
-#include "platform/common/typematic.h"
+// platform/keyboard makes the PC's instead.
+#include "platform/keyboard/key_queue.h"
+#include "platform/keyboard/pc_keys.h"
+#include "platform/keyboard/typematic.h"
 #include "platform/keyboard.h"
 #include "platform/sdl/internal.h"
 

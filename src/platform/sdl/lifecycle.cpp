@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "platform/audio.h"
-#include "platform/common/journal_io.h"
-#include "platform/common/quit_request.h"
-#include "platform/common/unseen_driver.h"
+#include "platform/journal/journal_io.h"
+#include "platform/runtime/quit_request.h"
+#include "platform/media/unseen_driver.h"
 #include "platform/display.h"
 #include "platform/lifecycle.h"
 #include "platform/sdl/internal.h"

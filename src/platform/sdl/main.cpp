@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/journal.h"
-#include "platform/common/quit_request.h"
-#include "platform/common/settings.h"
+#include "platform/journal/journal.h"
+#include "platform/runtime/quit_request.h"
+#include "platform/settings/settings.h"
 #include "platform/lifecycle.h"
 #include "platform/net/net_play.h"
 #include "shell/game_main.h"

@@ -1,12 +1,12 @@
 // Game controllers through SDL's game controller interface: SDL's mapping
 // database, SDL_GAMECONTROLLERCONFIG (read by SDL itself) and a
 // gamecontrollerdb.txt in the game folder. Their events go to the pads of
-// platform/common, which turn them into keys.
+// platform/pads, which turn them into keys.
 #include <SDL.h>
 
 #include <map>
 
-#include "platform/common/pad_input.h"
+#include "platform/pads/pad_input.h"
 #include "platform/files.h"
 #include "platform/sdl/internal.h"
 

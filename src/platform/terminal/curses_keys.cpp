@@ -1,4 +1,4 @@
-// Terminal keys as the names of PC keys (platform/common/pc_keys.h), so that
+// Terminal keys as the names of PC keys (platform/keyboard/pc_keys.h), so that
 // they become the same keystrokes as in the game.
 #include <curses.h>
 #include <string>

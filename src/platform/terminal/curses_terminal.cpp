@@ -12,8 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/common/key_queue.h"
-#include "platform/common/pc_keys.h"
+#include "platform/keyboard/key_queue.h"
+#include "platform/keyboard/pc_keys.h"
 #include "platform/idle.h"
 #include "platform/keyboard.h"
 #include "platform/terminal/curses_internal.h"

@@ -1,7 +1,7 @@
 // The browser's local time of day and its monotonic clock.
 #include <emscripten.h>
 
-#include "platform/common/local_time.h"
+#include "platform/runtime/local_time.h"
 #include "platform/web/internal.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <emscripten.h>
 
-#include "platform/common/standard_output.h"
+#include "platform/runtime/standard_output.h"
 #include "platform/console.h"
 #include "platform/trace.h"
 #include "platform/web/internal.h"

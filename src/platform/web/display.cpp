@@ -4,8 +4,8 @@
 #include <emscripten.h>
 #include <limits>
 
-#include "platform/common/screen.h"
-#include "platform/common/shown_screen.h"
+#include "platform/media/screen.h"
+#include "platform/media/shown_screen.h"
 #include "platform/display.h"
 #include "platform/web/internal.h"
 

@@ -4,8 +4,8 @@
 #include <emscripten/html5.h>
 #include <limits>
 
-#include "platform/common/pointer.h"
-#include "platform/common/pointer_buttons.h"
+#include "platform/pointer/pointer.h"
+#include "platform/pointer/pointer_buttons.h"
 #include "platform/web/internal.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <emscripten.h>
 
-#include "platform/common/idle_services.h"
-#include "platform/common/quit_request.h"
-#include "platform/common/timer_schedule.h"
+#include "platform/runtime/idle_services.h"
+#include "platform/runtime/quit_request.h"
+#include "platform/runtime/timer_schedule.h"
 #include "platform/web/internal.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/common/backend.h"
+#include "platform/journal/backend.h"
 
 // Milliseconds since the page started, with a fraction (BackendMicroseconds
 // on the same clock).

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/common/pc_keys.h"
-#include "platform/common/typematic.h"
+#include "platform/keyboard/pc_keys.h"
+#include "platform/keyboard/typematic.h"
 #include "platform/web/internal.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
-#include "platform/common/settings.h"
+#include "platform/settings/settings.h"
 #include "platform/files.h"
 #include "platform/lifecycle.h"
 #include "platform/web/internal.h"

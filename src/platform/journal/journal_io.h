@@ -1,0 +1,30 @@
+// What the device functions (journaled_*.cpp) use of the journal.
+#pragma once
+#include <cstdint>
+
+#include "platform/journal/journal_codec.h"
+
+enum class JournalMode : uint8_t { Off, Record, Replay };
+JournalMode CurrentJournalMode();
+
+// Record: appends a reading.
+void JournalWrite(const JournalRecord& record);
+
+// Replay: the next record, which must be of this kind; otherwise (and when
+// the recording is damaged or runs out) the program ends with a message.
+// Where the recorded program ended, the program ends with its exit code; for
+// a wait the End record is returned so that the wait passes first.
+JournalRecord JournalTake(JournalKind kind);
+
+// Replay: the backend time until which a paced wait that ended at
+// recordedMs sleeps (0: no pacing).
+uint64_t JournalPaceTarget(uint64_t recordedMs);
+
+// Replay: local input is not the game's. A file replay ends at Esc; any
+// replay ends when the window is closed or the program gets Ctrl+C.
+void JournalServeLocalInput();
+
+// Called first by PlatformExit: a recording gets its end record and is
+// closed; a replay checks that the recording ends here too. Returns the
+// exit code to use.
+int JournalFinish(int code);

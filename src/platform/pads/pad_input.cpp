@@ -1,0 +1,146 @@
+// Pads, places and the keys a pad holds.
+#include "platform/pads/pad_input.h"
+
+#include <vector>
+
+#include "platform/settings/settings.h"
+#include "platform/keyboard/typematic.h"
+#include "platform/pads.h"
+
+namespace {
+
+struct Pad {
+    int id;
+    std::string name, guid;
+    int player;  // 0: none
+    bool buttons[PadButtonCount] = {};
+    double axes[PadAxisCount] = {};
+    bool holding[PadButtonCount] = {};  // the input is active and holds held[]
+    HeldKey held[PadButtonCount] = {};
+};
+
+struct Place {
+    bool used = false;  // a pad has had this place
+    std::string name, guid;
+    bool taken = false;  // by a connected pad
+};
+
+std::vector<Pad> Pads;
+Place Places[KeyTablePlayers];
+bool Playing = false;
+
+Pad* FindPad(int id) {
+    for (Pad& pad : Pads)
+        if (pad.id == id) return &pad;
+    return nullptr;
+}
+
+bool Pinned(int place, const std::string& name, const std::string& guid) {
+    const std::string& pin = CurrentSettings().padPins[place];
+    return !pin.empty() && (pin == name || pin == guid);
+}
+
+bool PinnedElsewhere(int place) { return !CurrentSettings().padPins[place].empty(); }
+
+// The place a connecting pad gets, as a player number; 0 for none.
+int ChoosePlace(const std::string& name, const std::string& guid) {
+    for (int p = 0; p < KeyTablePlayers; ++p)
+        if (!Places[p].taken && Pinned(p, name, guid)) return p + 1;
+    for (int p = 0; p < KeyTablePlayers; ++p)
+        if (!Places[p].taken && Places[p].used && Places[p].name == name && Places[p].guid == guid) return p + 1;
+    for (bool reuse : {false, true})
+        for (int p = 0; p < KeyTablePlayers; ++p)
+            if (!Places[p].taken && Places[p].used == reuse && !PinnedElsewhere(p)) return p + 1;
+    return 0;
+}
+
+// The d-pad directions also come from the left stick beyond the dead zone.
+bool Active(const Pad& pad, int button) {
+    double zone = CurrentSettings().stickDeadZone;
+    switch (button) {
+    case PadDpUp: return pad.buttons[button] || pad.axes[PadLeftY] < -zone;
+    case PadDpDown: return pad.buttons[button] || pad.axes[PadLeftY] > zone;
+    case PadDpLeft: return pad.buttons[button] || pad.axes[PadLeftX] < -zone;
+    case PadDpRight: return pad.buttons[button] || pad.axes[PadLeftX] > zone;
+    default: return pad.buttons[button];
+    }
+}
+
+bool KeyOf(const Pad& pad, int button, HeldKey* key) {
+    const Settings& settings = CurrentSettings();
+    const PadBinding& binding = (Playing ? settings.padInPlay : settings.padOutsidePlay)[button];
+    switch (binding.kind) {
+    case PadBinding::Key: *key = binding.key; return true;
+    case PadBinding::PlayerKey: *key = settings.playKeys[pad.player - 1][binding.action]; return true;
+    case PadBinding::Quit: *key = settings.quitKey; return true;
+    case PadBinding::None: return false;
+    }
+    return false;
+}
+
+// Presses and releases the keys of the inputs that changed.
+void Update(Pad& pad, uint64_t now) {
+    if (pad.player == 0) return;
+    for (int button = 0; button < PadButtonCount; ++button) {
+        bool active = Active(pad, button);
+        if (active && !pad.holding[button]) {
+            if (KeyOf(pad, button, &pad.held[button])) {
+                pad.holding[button] = true;
+                TypematicKeyDown(pad.held[button].key, pad.held[button].modifiers, now);
+            }
+        } else if (!active && pad.holding[button]) {
+            pad.holding[button] = false;
+            TypematicKeyUp(pad.held[button].key, now);
+        }
+    }
+}
+
+}  // namespace
+
+void PadConnected(int id, const std::string& name, const std::string& guid) {
+    if (FindPad(id) != nullptr) return;
+    Pad pad;
+    pad.id = id;
+    pad.name = name;
+    pad.guid = guid;
+    pad.player = ChoosePlace(name, guid);
+    if (pad.player != 0) Places[pad.player - 1] = {true, name, guid, true};
+    Pads.push_back(pad);
+}
+
+void PadDisconnected(int id, uint64_t nowMilliseconds) {
+    Pad* pad = FindPad(id);
+    if (pad == nullptr) return;
+    for (bool& button : pad->buttons) button = false;
+    for (double& axis : pad->axes) axis = 0;
+    Update(*pad, nowMilliseconds);
+    if (pad->player != 0) Places[pad->player - 1].taken = false;
+    Pads.erase(Pads.begin() + (pad - Pads.data()));
+}
+
+void PadButtonChanged(int id, PadButton button, bool pressed, uint64_t nowMilliseconds) {
+    Pad* pad = FindPad(id);
+    if (pad == nullptr || button >= PadButtonCount) return;
+    pad->buttons[button] = pressed;
+    Update(*pad, nowMilliseconds);
+}
+
+void PadAxisMoved(int id, PadAxis axis, double value, uint64_t nowMilliseconds) {
+    Pad* pad = FindPad(id);
+    if (pad == nullptr || axis >= PadAxisCount) return;
+    pad->axes[axis] = value;
+    Update(*pad, nowMilliseconds);
+}
+
+int PadPlayer(int id) {
+    const Pad* pad = FindPad(id);
+    return pad != nullptr ? pad->player : 0;
+}
+
+void PadsSetPlay(bool playing) { Playing = playing; }
+
+void PadsReset() {
+    Pads.clear();
+    for (Place& place : Places) place = Place{};
+    Playing = false;
+}

@@ -1,0 +1,77 @@
+// The settings when KELDORAN.INI says nothing: the game's keys of old, the
+// PC's key repeat, and pad tables that take a player from the main menu
+// through a whole game and back. data/KELDORAN.INI writes the same out.
+#include "platform/settings/settings.h"
+#include "platform/keyboard/typematic.h"
+
+namespace {
+
+// The play loop's key table of old: W D S A Q, P ' ; L O, the cursor keys and
+// Space, 8 6 5 4 7 (number row or keypad with Num Lock on).
+constexpr PcKey DefaultPlayKeys[KeyTablePlayers][PlayActionCount] = {
+    {KeyW, KeyD, KeyS, KeyA, KeyQ},
+    {KeyP, KeyApostrophe, KeySemicolon, KeyL, KeyO},
+    {KeyUp, KeyRight, KeyDown, KeyLeft, KeySpace},
+    {Key8, Key6, Key5, Key4, Key7},
+};
+
+struct DefaultBinding {
+    PadButton button;
+    PadBinding::Kind kind;
+    PcKey key;
+    bool shift;
+    PlayAction action;
+};
+
+constexpr DefaultBinding DefaultInPlay[] = {
+    {PadDpUp, PadBinding::PlayerKey, KeyEsc, false, ActionUp},
+    {PadDpRight, PadBinding::PlayerKey, KeyEsc, false, ActionRight},
+    {PadDpDown, PadBinding::PlayerKey, KeyEsc, false, ActionDown},
+    {PadDpLeft, PadBinding::PlayerKey, KeyEsc, false, ActionLeft},
+    {PadA, PadBinding::PlayerKey, KeyEsc, false, ActionFire},
+    {PadB, PadBinding::PlayerKey, KeyEsc, false, ActionFire},
+    {PadX, PadBinding::PlayerKey, KeyEsc, false, ActionFire},
+    {PadY, PadBinding::PlayerKey, KeyEsc, false, ActionFire},
+    {PadStart, PadBinding::Quit, KeyEsc, false, ActionUp},
+};
+
+// Enough to go from the main menu through a game and back.
+constexpr DefaultBinding DefaultOutsidePlay[] = {
+    {PadStart, PadBinding::Key, KeyS, true, ActionUp},         // start a game
+    {PadBack, PadBinding::Key, KeyP, true, ActionUp},          // number of players
+    {PadA, PadBinding::PlayerKey, KeyEsc, false, ActionFire},  // "press fire"
+    {PadB, PadBinding::Key, KeyEnter, false, ActionUp},        // end of name entry, skip a screen
+    {PadY, PadBinding::Key, KeyY, true, ActionUp},             // quit? yes
+    {PadX, PadBinding::Key, KeyN, true, ActionUp},             // quit? no
+    {PadDpUp, PadBinding::Key, Key1, false, ActionUp},         // episodes 1..4
+    {PadDpRight, PadBinding::Key, Key2, false, ActionUp},
+    {PadDpDown, PadBinding::Key, Key3, false, ActionUp},
+    {PadDpLeft, PadBinding::Key, Key4, false, ActionUp},
+    {PadLeftShoulder, PadBinding::Key, KeyEsc, false, ActionUp},  // skip the logo
+};
+
+}  // namespace
+
+Settings DefaultSettings() {
+    Settings settings{};
+    settings.repeatDelayMilliseconds = DefaultTypematicDelayMilliseconds;
+    settings.repeatsPerSecond = DefaultTypematicRate;
+    for (int p = 0; p < KeyTablePlayers; ++p)
+        for (int a = 0; a < PlayActionCount; ++a) settings.playKeys[p][a] = {DefaultPlayKeys[p][a], KeyModifiers{}};
+    settings.quitKey = {KeyEsc, KeyModifiers{}};
+    settings.windowScale = 0;
+    settings.fullScreen = false;
+    settings.wholeNumberScaling = false;
+    settings.renderer = RendererChoice::Auto;
+    settings.verticalSync = false;
+    settings.audioBufferFrames = 512;
+    settings.stickDeadZone = 0.5;
+    for (const DefaultBinding& d : DefaultInPlay)
+        settings.padInPlay[d.button] = {d.kind, {d.key, KeyModifiers{}}, d.action};
+    for (const DefaultBinding& d : DefaultOutsidePlay) {
+        KeyModifiers modifiers;
+        modifiers.shift = d.shift;
+        settings.padOutsidePlay[d.button] = {d.kind, {d.key, modifiers}, d.action};
+    }
+    return settings;
+}
