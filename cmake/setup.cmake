@@ -9,7 +9,8 @@ add_library(keldoran_setup_shared OBJECT
   ${CMAKE_SOURCE_DIR}/src/config/config.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/files/files.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/files/memory_files.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/keyboard/pc_keys.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/keyboard/pc_keys.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/keyboard/key_codes.cpp)
 
 pkg_check_modules(NCURSES IMPORTED_TARGET ncursesw)
 if(NOT NCURSES_FOUND)
