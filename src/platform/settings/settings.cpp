@@ -87,7 +87,8 @@ bool ParseBinding(const std::string& text, PadBinding* binding, std::string* err
     return true;
 }
 
-// The key as the play loop reads it.
+// The key as the play loop reads it (PlayKeyForKeystroke): letters in upper
+// case, Ctrl+letter codes (Enter, Tab, Backspace) as the letter.
 uint8_t PlayCode(const HeldKey& key) {
     Keystroke stroke{};
     KeystrokeForKey(key.key, key.modifiers, &stroke);
