@@ -53,12 +53,15 @@ bool ServeAndSleep(uint64_t wakeAt) {
     return Sleep(wakeAt - presentAt < PresentGuardMicroseconds ? wakeAt : presentAt);
 }
 
+// The wait rule calls it directly (a lambda, not a pointer to it).
+constexpr auto Serve = [](uint64_t wakeAt) { return ServeAndSleep(wakeAt); };
+
 }  // namespace
 
 void BackendWait(JournalKind kind, uint64_t deadlineMicroseconds) {
-    RealTimeWait(kind, deadlineMicroseconds, StepMicroseconds, ServeAndSleep);
+    RealTimeWait(kind, deadlineMicroseconds, StepMicroseconds, Serve);
 }
 
-void BackendReplayWait(JournalKind, uint64_t, uint64_t paceUntil) { RealTimeReplayWait(paceUntil, ServeAndSleep); }
+void BackendReplayWait(JournalKind, uint64_t, uint64_t paceUntil) { RealTimeReplayWait(paceUntil, Serve); }
 
 void BackendServe() { ServeAndSleep(0); }

@@ -40,12 +40,15 @@ bool ServeAndYield(uint64_t wakeAtMicroseconds) {
     return WebInputEvents() != inputBefore;
 }
 
+// The wait rule calls it directly (a lambda, not a pointer to it).
+constexpr auto Serve = [](uint64_t wakeAt) { return ServeAndYield(wakeAt); };
+
 }  // namespace
 
 void BackendWait(JournalKind kind, uint64_t deadlineMicroseconds) {
-    RealTimeWait(kind, deadlineMicroseconds, StepMicroseconds, ServeAndYield);
+    RealTimeWait(kind, deadlineMicroseconds, StepMicroseconds, Serve);
 }
 
-void BackendReplayWait(JournalKind, uint64_t, uint64_t paceUntil) { RealTimeReplayWait(paceUntil, ServeAndYield); }
+void BackendReplayWait(JournalKind, uint64_t, uint64_t paceUntil) { RealTimeReplayWait(paceUntil, Serve); }
 
 void BackendServe() { ServeAndYield(0); }
