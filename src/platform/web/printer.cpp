@@ -9,7 +9,6 @@ namespace {
 
 std::string Printed;
 
-// clang-format would break the JavaScript (it reads "=>" as two operators).
 // clang-format off
 EM_JS(void, OfferDownload, (const char* name, const char* data, int size), {
     const blob = new Blob([HEAPU8.slice(data, data + size)], {type: "text/plain"});
