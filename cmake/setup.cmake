@@ -8,6 +8,7 @@ add_library(keldoran_setup OBJECT ${KELDORAN_SETUP_SOURCES})
 add_library(keldoran_setup_shared OBJECT
   ${CMAKE_SOURCE_DIR}/src/config/config.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/files/files.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/files/files_${KELDORAN_OS_SUFFIX}.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/files/memory_files.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/keyboard/pc_keys.cpp)
 
