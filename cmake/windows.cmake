@@ -25,6 +25,7 @@ target_link_libraries(keldoran_platform_sdl PUBLIC SDL2::SDL2-static)
 file(GLOB KELDORAN_PLATFORM_HEADLESS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/headless/*.cpp)
 add_library(keldoran_platform_headless OBJECT ${KELDORAN_PLATFORM_HEADLESS})
 
+set(KELDORAN_MANIFEST ${CMAKE_SOURCE_DIR}/src/platform/utf8_manifest.rc)
 set(KELDORAN_GAME_OBJECTS keldoran_core keldoran_input keldoran_mouse keldoran_platform_common
   keldoran_platform_net_absent)
 
@@ -41,10 +42,12 @@ target_link_libraries(keldoran PRIVATE ${KELDORAN_GAME_OBJECTS} keldoran_platfor
 
 file(GLOB KELDORAN_RUNNER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/headless_runner/*.cpp)
 add_executable(keldoran-headless ${KELDORAN_RUNNER_SOURCES})
+target_sources(keldoran-headless PRIVATE ${KELDORAN_MANIFEST})
 target_link_libraries(keldoran-headless PRIVATE ${KELDORAN_GAME_OBJECTS} keldoran_platform_headless Threads::Threads)
 
 file(GLOB KELDORAN_AFMPLAY_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/afmplay/*.cpp)
 add_executable(afmplay ${KELDORAN_AFMPLAY_SOURCES})
+target_sources(afmplay PRIVATE ${KELDORAN_MANIFEST})
 target_link_libraries(afmplay PRIVATE ${KELDORAN_GAME_OBJECTS} keldoran_platform_sdl Threads::Threads)
 
 # The set-up program in the Windows console.
@@ -58,4 +61,4 @@ add_executable(setup ${KELDORAN_SETUP_SOURCES}
   ${CMAKE_SOURCE_DIR}/src/platform/keyboard/key_queue.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/terminal/console_terminal_windows.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/terminal/terminal_cells.cpp
-  ${CMAKE_SOURCE_DIR}/src/input/keycodes.cpp)
+  ${CMAKE_SOURCE_DIR}/src/input/keycodes.cpp ${KELDORAN_MANIFEST})

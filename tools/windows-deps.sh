@@ -8,7 +8,6 @@
 set -eu
 dir=$(mkdir -p "$1" && cd "$1" && pwd)
 here=$(cd "$(dirname "$0")/.." && pwd)
-host=x86_64-w64-mingw32
 jobs=${JOBS:-3}
 
 version_of() { dpkg-query -W -f='${Version}' "$1"; }

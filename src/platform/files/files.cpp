@@ -49,4 +49,3 @@ int SaveFileSafely(const std::string& name, const void* data, size_t size) {
     TraceWrite(name, "bytes", static_cast<long long>(size));
     return 0;
 }
-

@@ -137,8 +137,8 @@ int SaveReplacing(const std::string& target, const void* data, size_t size) {
     int error = WriteAll(file, data, size);
     if (error == 0 && !FlushFileBuffers(file)) error = LastErrno();
     CloseHandle(file);
-    if (error == 0 && !MoveFileExW(Wide(temporary).c_str(), Wide(target).c_str(),
-                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (error == 0 &&
+        !MoveFileExW(Wide(temporary).c_str(), Wide(target).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         error = LastErrno();
     if (error != 0) DeleteFileW(Wide(temporary).c_str());
     return error;

@@ -3,6 +3,7 @@
 // from Explorer, what it printed is shown in a message box when it ends.
 #include <cstdio>
 #include <cstdlib>
+#include <io.h>
 #include <string>
 #include <windows.h>
 
@@ -26,7 +27,9 @@ void ShowCollectedMessages() {
 }
 
 // Output that already goes somewhere (a file, a pipe) stays there.
-bool Redirected(std::FILE* stream) { return GetFileType(GetStdHandle(stream == stdout ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE)) != FILE_TYPE_UNKNOWN; }
+bool Redirected(std::FILE* stream) {
+    return GetFileType(GetStdHandle(stream == stdout ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE)) != FILE_TYPE_UNKNOWN;
+}
 
 struct MessagesWhereSeen {
     MessagesWhereSeen() {

@@ -44,9 +44,9 @@ struct NamedKey {
 };
 
 constexpr NamedKey VirtualKeys[] = {
-    {VK_UP, "Up"},         {VK_DOWN, "Down"},    {VK_LEFT, "Left"},    {VK_RIGHT, "Right"}, {VK_HOME, "Home"},
-    {VK_END, "End"},       {VK_PRIOR, "PgUp"},   {VK_NEXT, "PgDn"},    {VK_INSERT, "Ins"},  {VK_DELETE, "Del"},
-    {VK_RETURN, "Enter"},  {VK_ESCAPE, "Esc"},   {VK_BACK, "Backspace"}, {VK_TAB, "Tab"},
+    {VK_UP, "Up"},        {VK_DOWN, "Down"},  {VK_LEFT, "Left"},      {VK_RIGHT, "Right"}, {VK_HOME, "Home"},
+    {VK_END, "End"},      {VK_PRIOR, "PgUp"}, {VK_NEXT, "PgDn"},      {VK_INSERT, "Ins"},  {VK_DELETE, "Del"},
+    {VK_RETURN, "Enter"}, {VK_ESCAPE, "Esc"}, {VK_BACK, "Backspace"}, {VK_TAB, "Tab"},
 };
 
 // The name KeystrokeForName understands for a key event; empty for keys a PC
