@@ -9,7 +9,7 @@ endif()
 include_directories(${CMAKE_SOURCE_DIR}/src)
 # Windows 7's API and up; UTF-8 names go through the wide-character calls.
 add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601 UNICODE _UNICODE)
-add_link_options(-static -static-libgcc -static-libstdc++)
+add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
 find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED CONFIG)
 

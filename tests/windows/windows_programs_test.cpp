@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 #include "../gameplay/golden_game.h"
 
@@ -154,6 +155,79 @@ TEST_F(WindowsProgramTest, AfmplayRendersTheSameWav) {
         EXPECT_GT(linux.size(), 44u) << sound;
         EXPECT_EQ(ReadBytes(Path("windows.wav")), linux) << sound;
     }
+}
+
+// A program in a terminal of its own (tmux, 80 x 25), driven with keys.
+class Terminal {
+  public:
+    Terminal(const std::string& folder, const std::string& command) {
+        static int started = 0;
+        socket_ = "keldoran-windows-" + std::to_string(getpid()) + "-" + std::to_string(++started);
+        Tmux("new-session -d -s run -x 80 -y 25 -c " + Quoted(folder) + " " +
+             Quoted(command + "; echo \"exit code $?\"; sleep 600"));
+    }
+    ~Terminal() { Tmux("kill-server"); }
+
+    // Keys, then waits until text is on the screen (or, with shown false, gone).
+    bool Step(const std::string& keys, const std::string& text, bool shown = true) {
+        if (!keys.empty() && Tmux("send-keys -t run " + keys) != 0) return false;
+        for (auto deadline = std::chrono::steady_clock::now() + Patience;
+             std::chrono::steady_clock::now() < deadline;) {
+            if ((Screen().find(text) != std::string::npos) == shown) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    std::string Screen() {
+        std::string text;
+        FILE* pipe = popen(("tmux -L " + socket_ + " capture-pane -p -t run 2> /dev/null").c_str(), "r");
+        if (pipe == nullptr) return text;
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+        pclose(pipe);
+        return text;
+    }
+
+  private:
+    int Tmux(const std::string& arguments) {
+        return Shell("tmux -L " + socket_ + " -f /dev/null " + arguments + " > /dev/null 2>&1");
+    }
+    std::string socket_;
+};
+
+// setup.exe in Wine's console saves the same KELDORAN.CFG as the Linux setup
+// in a terminal for the same keys: a card, its port, IRQ and DMA.
+TEST_F(WindowsProgramTest, SetupSavesTheSameConfiguration) {
+    const struct {
+        const char* keys;
+        const char* text;
+        bool shown;
+    } steps[] = {
+        {"", "Configure Sound", true},
+        {"Enter", "Sound Configuration", true},
+        {"Enter", "Gravis Ultrasound", true},
+        {"Down Down Down Down Enter", "Sound card: SoundBlaster 16", true},
+        {"Down Enter", "280", true},
+        {"Down Down Enter", "Address: 240  IRQ:  5  DMA: 1", true},
+        {"Down Enter Down Enter", "Address: 240  IRQ:  7  DMA: 1", true},
+        {"Down Enter Down Enter", "Address: 240  IRQ:  7  DMA: 3", true},
+        {"Escape", "Sound Configuration", false},
+        {"s", "exit code 0", true},
+    };
+    std::vector<uint8_t> saved[2];
+    const std::string programs[] = {Quoted(KELDORAN_SETUP), "wine " + Quoted(WindowsPrograms + "/setup.exe")};
+    for (int run = 0; run < 2; ++run) {
+        std::filesystem::remove(Path("KELDORAN.CFG"));
+        Terminal terminal(folder, programs[run]);
+        for (const auto& step : steps)
+            ASSERT_TRUE(terminal.Step(step.keys, step.text, step.shown))
+                << programs[run] << ": after " << step.keys << " waited for " << step.text << "; the screen:\n"
+                << terminal.Screen();
+        saved[run] = ReadBytes(Path("KELDORAN.CFG"));
+    }
+    EXPECT_EQ(saved[0], (std::vector<uint8_t>{0x04, 0x40, 0x02, 0x07, 0x03, 0x80, 0x3E, 0x00, 0x00}));
+    EXPECT_EQ(saved[1], saved[0]);
 }
 
 }  // namespace
