@@ -40,7 +40,7 @@ EMSCRIPTEN_ENV := NODE_PATH=$(firstword $(wildcard /usr/share/nodejs /usr/lib/no
 WEB_BUILD := $(BUILD)/web-cmake
 WEB_PORT := 8000
 
-VERSION := $(shell sed -n 's/^project(Keldoran VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+VERSION := $(shell awk '/^project.Keldoran VERSION/ {print $$3}' CMakeLists.txt)
 WINDOWS_BUILD := $(BUILD)/windows-cmake
 WINDOWS_DEPS := $(BUILD)/windows-deps
 # Wine without the Mono and Gecko install dialogs, quiet, in a prefix made anew by each test run.

@@ -106,6 +106,18 @@ bool StillPartsMatch(const std::vector<uint8_t>& window, const std::vector<uint8
     return true;
 }
 
+// Without its data the game ends at once with code 2 and says where it
+// looked: through its output when that goes somewhere (here a file).
+TEST_F(WindowsProgramTest, TheGameWithoutItsDataSaysWhereItLooked) {
+    std::string empty = Path("empty");
+    std::filesystem::create_directories(empty);
+    int code =
+        Shell("cd " + Quoted(empty) + " && wine " + Quoted(WindowsPrograms + "/keldoran.exe") + " > out.txt 2>&1");
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(Text(empty + "/out.txt").find("The game's files are missing: SPRITES.AFP"), std::string::npos)
+        << Text(empty + "/out.txt");
+}
+
 // The game opens its window under Wine (on the tests' Xvfb) and shows the
 // main menu as the headless runner draws it; X quits with exit code 0.
 TEST_F(WindowsProgramTest, TheGameShowsTheMenuInItsWindow) {
