@@ -19,6 +19,7 @@ endif()
 file(GLOB KELDORAN_TERMINAL_CURSES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/terminal/curses_*.cpp)
 add_library(keldoran_terminal_curses OBJECT ${KELDORAN_TERMINAL_CURSES}
   ${CMAKE_SOURCE_DIR}/src/platform/terminal/escape_keys.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/terminal/live_terminal.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/terminal/terminal_cells.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/keyboard/key_queue.cpp)
 target_link_libraries(keldoran_terminal_curses PUBLIC PkgConfig::NCURSES)

@@ -60,5 +60,6 @@ add_executable(setup ${KELDORAN_SETUP_SOURCES}
   ${CMAKE_SOURCE_DIR}/src/platform/keyboard/pc_keys.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/keyboard/key_queue.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/terminal/console_terminal_windows.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/terminal/live_terminal.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/terminal/terminal_cells.cpp
   ${CMAKE_SOURCE_DIR}/src/input/keycodes.cpp ${KELDORAN_MANIFEST})

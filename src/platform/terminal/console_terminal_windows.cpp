@@ -12,7 +12,6 @@
 #include "platform/keyboard/pc_keys.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/terminal_internal.h"
-#include "platform/trace.h"
 
 namespace {
 
@@ -150,12 +149,3 @@ void PlatformIdle() {
     ReadConsoleKeys();
     EndOnBreak();
 }
-
-// Every step already waits for a key, which is all the set-up program waits for.
-void PlatformIdleUntil(uint64_t) { PlatformIdle(); }
-
-bool KeyboardHasKey() { return KeyQueueCount() > 0; }
-Keystroke KeyboardRead() { return KeyQueueWait(); }
-
-// The set-up program keeps no trace.
-void TraceEvent(const char*, const std::string&) {}
