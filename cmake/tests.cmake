@@ -18,7 +18,7 @@ foreach(area IN LISTS KELDORAN_TEST_AREAS)
   endif()
   add_executable(test_${area} ${area_sources})
   target_link_libraries(test_${area} PRIVATE keldoran_test_support keldoran_core keldoran_input
-    keldoran_mouse keldoran_platform_common keldoran_platform_headless GTest::gtest_main Threads::Threads)
+    keldoran_platform_common keldoran_platform_headless GTest::gtest_main Threads::Threads)
   add_dependencies(test_${area} keldoran-headless game)
   gtest_discover_tests(test_${area} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endforeach()
@@ -38,7 +38,7 @@ file(GLOB KELDORAN_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win
 add_executable(test_windows ${KELDORAN_WINDOWS_TESTS} ${CMAKE_SOURCE_DIR}/tests/gameplay/game_files.cpp
   ${CMAKE_SOURCE_DIR}/tests/gameplay/golden_game.cpp ${CMAKE_SOURCE_DIR}/tests/sdl/xvfb_environment.cpp)
 target_link_libraries(test_windows PRIVATE keldoran_test_support keldoran_core keldoran_input
-  keldoran_mouse keldoran_platform_common keldoran_platform_headless GTest::gtest_main Threads::Threads)
+  keldoran_platform_common keldoran_platform_headless GTest::gtest_main Threads::Threads)
 target_compile_definitions(test_windows PRIVATE KELDORAN_WINDOWS_PROGRAMS="${CMAKE_BINARY_DIR}/windows"
   KELDORAN_AFMPLAY="$<TARGET_FILE:afmplay>" KELDORAN_SETUP="$<TARGET_FILE:setup>")
 add_dependencies(test_windows keldoran-headless game afmplay setup)

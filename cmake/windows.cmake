@@ -14,7 +14,6 @@ find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED CONFIG)
 
 include(cmake/core.cmake)
-add_library(keldoran_platform_common OBJECT ${KELDORAN_PLATFORM_COMMON})
 add_library(keldoran_platform_net_absent OBJECT ${CMAKE_SOURCE_DIR}/src/platform/net/net_play_windows.cpp)
 
 file(GLOB KELDORAN_PLATFORM_SDL CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/sdl/*.cpp)
@@ -26,8 +25,7 @@ file(GLOB KELDORAN_PLATFORM_HEADLESS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/p
 add_library(keldoran_platform_headless OBJECT ${KELDORAN_PLATFORM_HEADLESS})
 
 set(KELDORAN_MANIFEST ${CMAKE_SOURCE_DIR}/src/platform/utf8_manifest.rc)
-set(KELDORAN_GAME_OBJECTS keldoran_core keldoran_input keldoran_mouse keldoran_platform_common
-  keldoran_platform_net_absent)
+set(KELDORAN_GAME_OBJECTS keldoran_core keldoran_input keldoran_platform_common keldoran_platform_net_absent)
 
 # The game: a windowed program (no console window of its own), with its icon.
 set(KELDORAN_ICON ${CMAKE_BINARY_DIR}/keldoran.ico)
@@ -53,13 +51,14 @@ target_link_libraries(afmplay PRIVATE ${KELDORAN_GAME_OBJECTS} keldoran_platform
 # The set-up program in the Windows console.
 file(GLOB KELDORAN_SETUP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/setup/*.cpp)
 add_executable(setup ${KELDORAN_SETUP_SOURCES}
-  ${CMAKE_SOURCE_DIR}/src/config/config.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/files/files.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/files/files_windows.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/files/memory_files.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/keyboard/pc_keys.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/keyboard/key_codes.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/keyboard/key_queue.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/terminal/console_terminal_windows.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/terminal/live_terminal.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/terminal/terminal_cells.cpp
-  ${CMAKE_SOURCE_DIR}/src/input/keycodes.cpp ${KELDORAN_MANIFEST})
+  ${KELDORAN_MANIFEST})
+target_link_libraries(setup PRIVATE keldoran_config keldoran_input)
