@@ -136,9 +136,9 @@ TEST_F(WindowsProgramTest, TheGameShowsTheMenuInItsWindow) {
     ASSERT_EQ(Shell("timeout 180 xdotool search --sync --name '^Keldoran' > " + Quoted(window)), 0)
         << "no window; the game said: " << Text(Path("game.log"));
     std::string id = std::to_string(std::atol(Text(window).c_str()));
-    // Esc skips the opening; then the window is captured until the menu is there.
+    // The opening ends by itself; a key could reach the menu instead (Esc
+    // there asks whether to quit). The window is captured until the menu is there.
     Shell("xdotool windowfocus " + id);
-    ASSERT_EQ(Shell("xdotool key Escape"), 0);
     bool shown = false;
     for (auto deadline = std::chrono::steady_clock::now() + Patience;
          !shown && std::chrono::steady_clock::now() < deadline;) {
