@@ -130,7 +130,7 @@ TEST_F(WindowsProgramTest, TheGameShowsTheMenuInItsWindow) {
 
     std::string start = "cd " + Quoted(folder) + " && { SDL_AUDIODRIVER=dummy wine " +
                         Quoted(WindowsPrograms + "/keldoran.exe") +
-                        " > game.log 2>&1; echo $? > game.exit; } > /dev/null 2>&1 &";
+                        " > game.log 2>&1; echo $? > game.part; mv game.part game.exit; } > /dev/null 2>&1 &";
     ASSERT_EQ(Shell(start), 0);
     std::string window = Path("window.id");
     ASSERT_EQ(Shell("timeout 180 xdotool search --sync --name '^Keldoran' > " + Quoted(window)), 0)
