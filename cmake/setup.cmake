@@ -9,6 +9,8 @@ add_library(keldoran_setup_shared OBJECT
   ${CMAKE_SOURCE_DIR}/src/config/config.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/files/files.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/files/memory_files.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/files/player_folders.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/files/game_data_folder.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/keyboard/pc_keys.cpp)
 
 pkg_check_modules(NCURSES IMPORTED_TARGET ncursesw)
@@ -26,6 +28,9 @@ add_executable(setup ${CMAKE_SOURCE_DIR}/src/setup/main.cpp)
 target_link_libraries(setup PRIVATE keldoran_setup keldoran_setup_shared keldoran_input
   keldoran_terminal_curses)
 
+if(NOT KELDORAN_TESTS)
+  return()
+endif()
 # The tests drive the same code through the headless terminal; one of them
 # runs the real program in tmux.
 file(GLOB KELDORAN_SETUP_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/setup/*.cpp)

@@ -3,44 +3,23 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
-#include <strings.h>
 
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/files/game_data_folder.h"
 #include "services/program_end.h"
 
 namespace {
 
-// The kinds of file the game loads: pictures, palettes, samples, music.
-constexpr const char* DataExtensions[] = {".AFP", ".PAL", ".AFS", ".AFM"};
 constexpr const char* FirstDataFile = "SPRITES.AFP";
-
-bool IsDataFile(const std::string& name) {
-    for (const char* extension : DataExtensions) {
-        size_t length = std::char_traits<char>::length(extension);
-        if (name.size() > length && strcasecmp(name.c_str() + name.size() - length, extension) == 0) return true;
-    }
-    return false;
-}
-
-bool HoldsGameData(const std::string& folder) {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (IsDataFile(entry.path().filename().string()) && entry.is_regular_file(error)) return true;
-    return false;
-}
 
 }  // namespace
 
 void FindGameFolder() {
+    if (EnterGameDataFolder()) return;
     std::error_code error;
     std::string current = std::filesystem::current_path(error).string();
-    if (HoldsGameData(current.empty() ? "." : current)) return;
     std::string program = ProgramFolder();
-    if (!program.empty() && HoldsGameData(program)) {
-        std::filesystem::current_path(program, error);
-        if (!error) return;
-    }
     std::string where = current + (program.empty() || program == current ? "" : " nor in " + program);
     std::string message = "The game's files are missing: " + std::string(FirstDataFile) +
                           " and the other pictures and sounds are not in " + where + ".";

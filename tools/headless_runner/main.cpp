@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/files/game_data_folder.h"
 #include "platform/runtime/idle_services.h"
 #include "platform/journal/journal.h"
 #include "platform/runtime/quit_request.h"
@@ -211,6 +212,7 @@ int main(int argc, char** argv) {
         Fail("cannot enter " + options.directory + ": " + std::strerror(errno));
 
     HeadlessReset();
+    EnterGameDataFolder();
     LoadSettingsFile();
     HeadlessSetTimeOfDay(options.timeOfDay);
     HeadlessSetTimeLimit(static_cast<uint64_t>(std::llround(options.maxSeconds * 1e6)));

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files/player_folders.h"
 #include "platform/trace.h"
 
 namespace {
@@ -150,7 +151,7 @@ int WriteInPlace(const std::string& target, const void* data, size_t size) {
 }
 
 int Save(const std::string& name, const void* data, size_t size) {
-    std::string target = ResolveFileName(name);
+    std::string target = PathForSaving(name);
     if (int error = FollowLinks(&target)) return error;
     std::string directory, base;
     SplitName(target, &directory, &base);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/game_data_folder.h"
 #include "platform/journal/journal.h"
 #include "platform/runtime/quit_request.h"
 #include "platform/settings/settings.h"
@@ -73,6 +74,8 @@ void StartNetwork(const NetPlayOptions& options, bool recording, std::vector<std
 
 int main(int argc, char** argv) {
     InstallQuitSignals();
+    // The settings are the game folder's (or the player's), wherever the game was started from.
+    EnterGameDataFolder();
     LoadSettingsFile();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     NetPlayOptions network = TakeNetwork(&arguments);

@@ -12,6 +12,7 @@
 #include "platform/keyboard/typematic.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/files/player_folders.h"
 
 namespace {
 
@@ -297,7 +298,7 @@ void UseSettings(const Settings& settings) {
 }
 
 void LoadSettingsFile() {
-    std::string name = ResolveFileName(SettingsFileName);
+    std::string name = PathForReading(SettingsFileName);
     std::ifstream file(name, std::ios::binary);
     if (!file) {
         UseSettings(DefaultSettings());

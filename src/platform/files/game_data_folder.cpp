@@ -1,0 +1,47 @@
+#include "platform/files/game_data_folder.h"
+
+#include <filesystem>
+#include <strings.h>
+
+#include "platform/files.h"
+#include "platform/files/player_folders.h"
+
+namespace {
+
+constexpr const char* DataExtensions[] = {".AFP", ".PAL", ".AFS", ".AFM"};
+
+bool IsDataFile(const std::string& name) {
+    for (const char* extension : DataExtensions) {
+        size_t length = std::char_traits<char>::length(extension);
+        if (name.size() > length && strcasecmp(name.c_str() + name.size() - length, extension) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool HoldsGameData(const std::string& folder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (IsDataFile(entry.path().filename().string()) && entry.is_regular_file(error)) return true;
+    return false;
+}
+
+std::string InstalledDataFolder() {
+    std::string program = ProgramFolder();
+    return program.empty() ? "" : program + "/" + KELDORAN_SHARED_FROM_PROGRAMS;
+}
+
+bool EnterGameDataFolder() {
+    bool found = HoldsGameData(".");
+    for (const std::string& candidate : {ProgramFolder(), InstalledDataFolder()}) {
+        if (found) break;
+        std::error_code error;
+        if (!candidate.empty() && HoldsGameData(candidate)) {
+            std::filesystem::current_path(candidate, error);
+            found = !error;
+        }
+    }
+    if (found) ChoosePlayerFolders();
+    return found;
+}

@@ -1,0 +1,61 @@
+#include "platform/files/player_folders.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include "platform/files.h"
+
+namespace {
+
+PlayerFolders Chosen;
+
+constexpr const char* ConfigurationFiles[] = {"KELDORAN.CFG", "KELDORAN.INI"};
+
+std::string FromEnvironment(const char* variable, const char* homeDefault) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] == '/') return std::string(value) + "/keldoran";
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0') return "";
+    return std::string(home) + "/" + homeDefault + "/keldoran";
+}
+
+// The player's folder for a bare name; "" for the game folder.
+const std::string& FolderFor(const std::string& name) {
+    static const std::string gameFolder;
+    if (name.find('/') != std::string::npos) return gameFolder;
+    for (const char* configuration : ConfigurationFiles)
+        if (strcasecmp(name.c_str(), configuration) == 0) return Chosen.config;
+    return Chosen.data;
+}
+
+}  // namespace
+
+PlayerFolders PlayerFoldersFromEnvironment() {
+    return {FromEnvironment("XDG_DATA_HOME", ".local/share"), FromEnvironment("XDG_CONFIG_HOME", ".config")};
+}
+
+void ChoosePlayerFolders() {
+    UsePlayerFolders(CheckAccess(".", W_OK) == 0 ? PlayerFolders{} : PlayerFoldersFromEnvironment());
+}
+
+void UsePlayerFolders(const PlayerFolders& folders) { Chosen = folders; }
+
+std::string PathForReading(const std::string& name) {
+    const std::string& folder = FolderFor(name);
+    if (!folder.empty()) {
+        std::string own = ResolveFileName(folder + "/" + name);
+        struct stat info;
+        if (lstat(own.c_str(), &info) == 0) return own;
+    }
+    return ResolveFileName(name);
+}
+
+std::string PathForSaving(const std::string& name) {
+    const std::string& folder = FolderFor(name);
+    if (folder.empty()) return ResolveFileName(name);
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return ResolveFileName(folder + "/" + name);
+}
