@@ -21,10 +21,12 @@ std::string FromEnvironment(const char* variable, const char* homeDefault) {
     return std::string(home) + "/" + homeDefault + "/keldoran";
 }
 
-// The player's folder for a bare name; "" for the game folder.
+// The player's folder for a bare name; "" for the game folder. A file of the
+// game folder that the player may write (a link an administrator set up to a
+// shared table) stays the one file for reading and saving.
 const std::string& FolderFor(const std::string& name) {
     static const std::string gameFolder;
-    if (name.find('/') != std::string::npos) return gameFolder;
+    if (name.find('/') != std::string::npos || CheckAccess(ResolveFileName(name), W_OK) == 0) return gameFolder;
     for (const char* configuration : ConfigurationFiles)
         if (strcasecmp(name.c_str(), configuration) == 0) return Chosen.config;
     return Chosen.data;

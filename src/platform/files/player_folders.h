@@ -4,8 +4,9 @@
 // KELDORAN.INI to the configuration folder, every other file the game saves
 // (the high scores, edited levels, printed output) to the data folder. A
 // file is read from the player's folder when it is there, else from the game
-// folder. This is the one place that decides; another system's folders
-// belong in PlayerFoldersFromEnvironment.
+// folder. A file of the game folder that may be written stays where it is.
+// This is the one place that decides; another system's folders belong in
+// PlayerFoldersFromEnvironment.
 #pragma once
 #include <string>
 
