@@ -106,7 +106,7 @@ install: game
 package: game deps-package
 	cmake --build $(BUILD) --target package_files -j $(JOBS)
 	cd $(BUILD) && cpack -G DEB
-	sh tools/check-package-files.sh $(BUILD) $(BUILD)/keldoran_$(DEB_VERSION)_amd64.deb
+	sh tools/check-package-files.sh $(BUILD)/keldoran_$(DEB_VERSION)_amd64.deb
 
 # The README's commands in new Debian 12 trees (long; not part of `make test`).
 check-new-machine: deps-new-machine

@@ -20,11 +20,16 @@ add_custom_command(OUTPUT ${KELDORAN_STAGE}/.stamp
   DEPENDS datagen ${KELDORAN_DATA_SOURCES} ${CMAKE_SOURCE_DIR}/tools/default-config.sh
     ${CMAKE_SOURCE_DIR}/packaging/keldoran.6 ${CMAKE_SOURCE_DIR}/packaging/keldoran-setup.6
     ${CMAKE_SOURCE_DIR}/packaging/changelog
-  COMMENT "Making the installed files in ${KELDORAN_STAGE}")
+  COMMENT "Making the installed files in ${KELDORAN_STAGE}"
+  VERBATIM)
 add_custom_target(package_files DEPENDS ${KELDORAN_STAGE}/.stamp)
 
 install(TARGETS keldoran RUNTIME DESTINATION ${KELDORAN_GAMES_DIR})
-install(PROGRAMS $<TARGET_FILE:setup> DESTINATION ${KELDORAN_GAMES_DIR} RENAME keldoran-setup)
+# The set-up program is plain "setup" in the game folder; installed, it needs
+# the game's name. Installed as a target, so that it is stripped as the game is.
+install(TARGETS setup RUNTIME DESTINATION ${KELDORAN_GAMES_DIR})
+install(CODE "file(RENAME \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${KELDORAN_GAMES_DIR}/setup\"
+  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${KELDORAN_GAMES_DIR}/keldoran-setup\")")
 install(DIRECTORY ${KELDORAN_STAGE}/data/ DESTINATION ${KELDORAN_SHARED_DIR})
 install(DIRECTORY ${KELDORAN_STAGE}/icons/ DESTINATION share/icons/hicolor)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/keldoran.desktop DESTINATION share/applications)
@@ -43,10 +48,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "action maze game for two to four players at one keyboard")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "action maze game for two to four players at one keyboard
- Episodes of up to twenty mazes with a time limit: touch the gem for points
- before the others do, pick up energy, a shield and weapons, ride the
- teleporters and blast the walls. With a level editor, network play and a
- text-mode sound set-up program, keldoran-setup.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Episodes of up to twenty mazes with a time limit: touch the gem for points
+before the others do, pick up energy, a shield and weapons, ride the
+teleporters and blast the walls. With a level editor, network play and a
+text-mode sound set-up program, keldoran-setup.")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
