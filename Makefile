@@ -113,7 +113,8 @@ check-new-machine: deps-new-machine
 	bash tools/check-new-machine.sh
 
 # The package installed into a new Debian 12 tree and played there as a player.
-check-package: package build deps-new-machine
+check-package: package deps-new-machine
+	cmake --build $(BUILD) --target keldoran-headless -j $(JOBS)
 	bash tools/check-package.sh $(BUILD)/keldoran_$(DEB_VERSION)_amd64.deb $(BUILD)
 
 test: format-check test-plain test-sanitized test-fuzz test-web
