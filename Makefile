@@ -1,7 +1,10 @@
-# make       set up, build, and fill the game folder build/game
+# make       set up and build what the game needs, and fill the game folder build/game
 # make run   the same, then start the game there
-# make test  the same, then the whole suite, plain and with ASan + UBSan, and
-#            every fuzz target for a few seconds
+# make build everything: the game, the tests, the benchmarks, the tools
+# make test  the same, then the whole suite, plain and with ASan + UBSan,
+#            every fuzz target for a few seconds, and the browser tests
+# make install [PREFIX=/usr/local] [DESTDIR=]   make package   the .deb, checked
+# make check-new-machine   make check-package   new Debian 12 trees (root, long)
 # make fuzz  build the libFuzzer targets (clang, ASan + UBSan) into build/fuzz
 # make fuzz-long  run every fuzz target FUZZ_SECONDS (default 600), FUZZ_JOBS
 #            at a time (default 3), and print executions per second
