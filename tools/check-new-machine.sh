@@ -4,7 +4,7 @@
 # another. Prints the time and the packages each installed; fails when
 # either fails. Usage: tools/check-new-machine.sh [make|ci|both]
 #   KELDORAN_TREES  scratch folder (default /var/tmp/keldoran-trees)
-#   JOBS            build jobs inside the trees (default: the Makefile's)
+#   JOBS            build jobs of make inside the trees (default: the Makefile's)
 set -uo pipefail
 which=${1:-both}
 repo=$(git rev-parse --show-toplevel)
@@ -48,8 +48,7 @@ run_in_new_tree() {
   unmount_tree "$trees/$name"
 }
 
-jobs=${JOBS:+ JOBS=$JOBS}
-case $which in make | both) run_in_new_tree make "make$jobs" ;; esac
+case $which in make | both) run_in_new_tree make make ;; esac
 case $which in ci | both) CI=true run_in_new_tree ci "bash .ci/run" ;; esac
 
 echo "== new machines, commit $head"

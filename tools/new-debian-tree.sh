@@ -52,10 +52,12 @@ new_tree() {
 }
 
 # in_tree NAME COMMAND: runs the shell command as root inside the tree with a
-# plain environment, as a login on a new machine has.
+# plain environment, as a login on a new machine has; JOBS, when set, limits
+# the build jobs of every make there.
 in_tree() {
   chroot "$trees/$1" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin ${CI:+CI=$CI} bash -c "$2"
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin ${CI:+CI=$CI} \
+    ${JOBS:+MAKEFLAGS=JOBS=$JOBS} bash -c "$2"
 }
 
 # The number of packages installed in the tree.
