@@ -58,8 +58,9 @@ all: game
 
 deps: deps-game deps-test deps-fuzz deps-web
 
+# The player's build takes no recommended extras.
 deps-game:
-	@sh tools/install-deps.sh $(PACKAGES_GAME)
+	@sh tools/install-deps.sh --no-recommends $(PACKAGES_GAME)
 
 deps-test: deps-game
 	@sh tools/install-deps.sh $(PACKAGES_TEST)
