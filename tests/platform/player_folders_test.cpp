@@ -11,6 +11,8 @@
 #include "platform/files.h"
 #include "platform/files/game_data_folder.h"
 #include "platform/files/player_folders.h"
+#include "platform/headless/headless.h"
+#include "platform/settings/settings.h"
 #include "temp_dir.h"
 
 namespace {
@@ -82,9 +84,10 @@ class PlayerFolderTest : public ::testing::Test {
         chdir(previous.c_str());
         UsePlayerFolders({});
     }
-    // Enters the game folder as an installed copy: no write bits.
+    // Enters the game folder as an installed copy: no write bits on it or its files.
     void Install() {
-        for (const char* name : {"SPRITES.AFP", "level3.dat", "KELDORAN.CFG"}) chmod(name, 0444);
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            if (!entry.is_symlink() && entry.is_regular_file()) chmod(entry.path().c_str(), 0444);
         chmod(".", 0555);
         ASSERT_TRUE(EnterGameDataFolder());
     }
@@ -136,6 +139,19 @@ TEST_F(PlayerFolderTest, AnInstalledCopySavesIntoThePlayersFoldersAndReadsThemFi
     EXPECT_FALSE(std::filesystem::exists(dir / "data/keldoran/level3.dat"));
     // Names with a folder are the caller's own.
     EXPECT_EQ(PathForSaving(dir / "elsewhere.txt"), dir / "elsewhere.txt");
+}
+
+TEST_F(PlayerFolderTest, AnInstalledCopyTakesThePlayersSettingsBeforeTheShared) {
+    WriteFile(dir / "game/KELDORAN.INI", "[keyboard]\nrepeat delay = 300\n");
+    Install();
+    HeadlessReset();
+    LoadSettingsFile();
+    EXPECT_EQ(CurrentSettings().repeatDelayMilliseconds, 300u);
+    std::filesystem::create_directories(dir / "config/keldoran");
+    WriteFile(dir / "config/keldoran/keldoran.ini", "[keyboard]\nrepeat delay = 700\n");
+    LoadSettingsFile();
+    EXPECT_EQ(CurrentSettings().repeatDelayMilliseconds, 700u);
+    HeadlessReset();
 }
 
 // An administrator's link to a shared table in the installed folder keeps working.
