@@ -23,7 +23,7 @@ cp "$package" "$build/keldoran-headless" "$repo/tools/play-installed.sh" "$tree/
 deb=/opt/check/$(basename "$package")
 fail() { echo "check-package: $1" >&2; tail -n 30 "$log"; exit 1; }
 
-in_tree package "apt-get install -y -q $deb" >>"$log" 2>&1 || fail "the package did not install"
+in_tree package "apt-get update -q && apt-get install -y -q $deb" >>"$log" 2>&1 || fail "the package did not install"
 in_tree package "useradd --create-home player" >>"$log" 2>&1 || fail "no player's account"
 in_tree package "runuser -u player -- env HOME=/home/player PATH=/usr/games:/usr/bin:/bin bash /opt/check/play-installed.sh" \
   2>&1 | tee -a "$log"
