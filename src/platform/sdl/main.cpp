@@ -3,6 +3,7 @@
 // --host [PORT] and --join HOST[:PORT] play one game on several machines.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -75,8 +76,12 @@ void StartNetwork(const NetPlayOptions& options, bool recording, std::vector<std
 int main(int argc, char** argv) {
     InstallQuitSignals();
     // The settings are the game folder's (or the player's), wherever the game was started from.
+    // The game enters that folder for good later, once the journal and network took their paths.
+    std::error_code ignored;
+    std::filesystem::path start = std::filesystem::current_path(ignored);
     EnterGameDataFolder();
     LoadSettingsFile();
+    std::filesystem::current_path(start, ignored);
     std::vector<std::string> arguments(argv + 1, argv + argc);
     NetPlayOptions network = TakeNetwork(&arguments);
     bool recording = !arguments.empty() && arguments[0] == "--record";
