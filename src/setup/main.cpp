@@ -5,8 +5,7 @@
 #include <filesystem>
 
 #include "platform/files.h"
-#include "platform/files/game_data_folder.h"
-#include "platform/files/player_folders.h"
+#include "platform/folders.h"
 #include "platform/terminal/terminal.h"
 #include "setup/setup_program.h"
 

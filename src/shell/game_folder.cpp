@@ -6,7 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
-#include "platform/files/game_data_folder.h"
+#include "platform/folders.h"
 #include "services/program_end.h"
 
 namespace {

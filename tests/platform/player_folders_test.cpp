@@ -9,8 +9,7 @@
 #include <unistd.h>
 
 #include "platform/files.h"
-#include "platform/files/game_data_folder.h"
-#include "platform/files/player_folders.h"
+#include "platform/folders.h"
 #include "platform/headless/headless.h"
 #include "platform/settings/settings.h"
 #include "temp_dir.h"

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/files/player_folders.h"
+#include "platform/folders.h"
 #include "platform/trace.h"
 
 namespace {

@@ -1,10 +1,9 @@
-#include "platform/files/game_data_folder.h"
+#include "platform/folders.h"
 
 #include <filesystem>
 #include <strings.h>
 
 #include "platform/files.h"
-#include "platform/files/player_folders.h"
 
 namespace {
 

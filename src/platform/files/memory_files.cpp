@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include "platform/files.h"
-#include "platform/files/player_folders.h"
+#include "platform/folders.h"
 
 namespace {
 

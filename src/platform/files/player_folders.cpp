@@ -1,4 +1,4 @@
-#include "platform/files/player_folders.h"
+#include "platform/folders.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,3 +1,22 @@
+// The folders of the game: the one that holds its data, and the player's own
+// for the files the player makes.
+#pragma once
+#include <string>
+
+// True when folder holds any of the game's data files (pictures, palettes,
+// samples, music).
+bool HoldsGameData(const std::string& folder);
+
+// The installed copy's shared data, found from the program's own folder
+// ("" when the system does not tell where the program is).
+std::string InstalledDataFolder();
+
+// Makes the first of the current folder, the program's own folder and the
+// installed shared data that holds the data the current folder, then chooses
+// where the player's files live (below). False, with nothing
+// changed, when none holds it.
+bool EnterGameDataFolder();
+
 // Where the player's own files live. A game folder that may be written
 // (build/game, an unpacked copy) holds them itself. For one that may not (an
 // installed copy) they go to the player's folders: KELDORAN.CFG and
@@ -7,9 +26,6 @@
 // folder. A file of the game folder that may be written stays where it is.
 // This is the one place that decides; another system's folders belong in
 // PlayerFoldersFromEnvironment.
-#pragma once
-#include <string>
-
 struct PlayerFolders {
     std::string data;
     std::string config;
