@@ -14,8 +14,9 @@ headless() { # DIR SCRIPT: the runner in DIR on a fixed clock
   /opt/check/keldoran-headless --dir "$1" --script "$2" --clock 12:00:00.00 --max-seconds 300 >>headless.log 2>&1
 }
 
-# The window: past the intro into the menu, captured, compared with the
-# headless runner's menu of the same data (each pixel twice across, 2.4 times down).
+# The window: past the intro into the menu, captured, and its buttons and
+# prompt (the logo's colours cycle) compared with the headless runner's menu
+# of the same data; the window shows each pixel twice across, 2.4 times down.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display 2>/dev/null &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null' EXIT
@@ -34,10 +35,12 @@ wait $game || true
 printf 'wait 2\nkey Esc\nwait 8\nscreenshot menu.png\n' >menu.script
 headless "$shared" menu.script || true
 [ -s menu.png ] || fail "the runner made no menu screenshot"
-convert menu.png -filter point -resize '640x480!' menu-window.png
-differing=$(compare -metric AE menu-window.png window.png null: 2>&1 || true)
-echo "the window's menu: ${differing%% *} of 307200 pixels differ from the runner's"
-[ "${differing%% *}" -lt 15360 ] || fail "the window does not show the menu"
+buttons='320x82+0+118'
+convert window.png -sample '320x200!' -crop "$buttons" +repage window-buttons.png
+convert menu.png -crop "$buttons" +repage menu-buttons.png
+differing=$(compare -metric AE menu-buttons.png window-buttons.png null: 2>&1 || true)
+[ "$differing" = 0 ] || fail "the window does not show the menu ($differing pixels of its buttons differ)"
+echo "the window shows the menu"
 [ -s "$HOME/.config/keldoran/KELDORAN.CFG" ] && fail "the game wrote a configuration of its own"
 
 # A scripted game of two players: the high scores go into the player's folder.
