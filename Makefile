@@ -1,7 +1,10 @@
-# make       set up, build, and fill the game folder build/game
+# make       set up and build what the game needs, and fill the game folder build/game
 # make run   the same, then start the game there
-# make test  the same, then the whole suite, plain and with ASan + UBSan, and
-#            every fuzz target for a few seconds
+# make build everything: the game, the tests, the benchmarks, the tools
+# make test  the same, then the whole suite, plain and with ASan + UBSan,
+#            every fuzz target for a few seconds, and the browser tests
+# make install [PREFIX=/usr/local] [DESTDIR=]   make package   the .deb, checked
+# make check-new-machine   make check-package   new Debian 12 trees (root, long)
 # make fuzz  build the libFuzzer targets (clang, ASan + UBSan) into build/fuzz
 # make fuzz-long  run every fuzz target FUZZ_SECONDS (default 600), FUZZ_JOBS
 #            at a time (default 3), and print executions per second
@@ -11,22 +14,27 @@
 # make windows  the Windows programs in build/windows and build/keldoran-windows-VERSION.zip
 # make test-windows  the Windows programs under Wine, against the Linux ones
 
-PACKAGES := cmake g++ make pkg-config libsdl2-dev libgtest-dev libncurses-dev \
-            libopenmpt-dev openmpt123 tmux xvfb xauth \
-            clang libfuzzer-14-dev libclang-rt-14-dev clang-format
-# The journal's window test drives the window and captures it.
-PACKAGES += xdotool imagemagick
-# Network play.
-PACKAGES += libenet-dev
-# Pads and key repeat in the window: the X server's repeat rate, virtual pads.
-PACKAGES += x11-xserver-utils libx11-dev
-# The browser build and its tests (node and npm come with the machine).
-PACKAGES += emscripten chromium
-# The plain, sanitized and fuzz builds keep their objects between runs.
-PACKAGES += ccache
+# Debian packages by purpose; each target installs only the lists it needs
+# (tools/install-deps.sh, missing ones only). Add a purpose as PACKAGES_X plus deps-x.
+# Building and running the game and setup.
+PACKAGES_GAME := cmake g++ make pkg-config libsdl2-dev libncurses-dev libenet-dev
+# The test suite: GoogleTest, libopenmpt (the sound tests compare with it), the
+# real programs in tmux and under Xvfb, the window test's driver and capture
+# (xdotool, imagemagick), the X server's repeat rate, virtual pads, the format check.
+PACKAGES_TEST := libgtest-dev libopenmpt-dev openmpt123 tmux xvfb xauth xdotool imagemagick \
+                 x11-xserver-utils libx11-dev clang-format ccache
+# The libFuzzer targets.
+PACKAGES_FUZZ := clang libfuzzer-14-dev libclang-rt-14-dev
+# The browser build and its tests; Debian's npm joins when the machine has no npm.
+PACKAGES_WEB := emscripten chromium nodejs
+# The Debian package and its checks.
+PACKAGES_PACKAGE := dpkg-dev desktop-file-utils appstream-util lintian
 # The Windows build (Debian's mingw-w64; SDL2 from Debian's source package)
 # and its tests under Wine.
-PACKAGES += g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev zip wine wine64
+PACKAGES_WINDOWS := g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev zip wine wine64
+# New Debian trees for check-new-machine and check-package.
+PACKAGES_NEW_MACHINE := mmdebstrap git
+
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 ASAN_BUILD := build/asan
@@ -38,8 +46,9 @@ FUZZ_JOBS := 3
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(CI),-DKELDORAN_WERROR=ON,) \
                $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
 
-# Emscripten's tools run on node, which must find Debian's node modules (acorn).
-EMSCRIPTEN_ENV := NODE_PATH=$(firstword $(wildcard /usr/share/nodejs /usr/lib/nodejs))
+# Emscripten's tools run on node, which must find Debian's node modules (acorn);
+# the folder is looked for when the recipe runs, after deps-web made it.
+EMSCRIPTEN_ENV = NODE_PATH=$$(ls -d /usr/share/nodejs /usr/lib/nodejs 2>/dev/null | head -n 1)
 WEB_BUILD := $(BUILD)/web-cmake
 WEB_PORT := 8000
 
@@ -49,43 +58,105 @@ WINDOWS_DEPS := $(BUILD)/windows-deps
 # Wine without the Mono and Gecko install dialogs, quiet, in a prefix made anew by each test run.
 WINE_ENV := WINEPREFIX=$(CURDIR)/$(BUILD)/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 
-.PHONY: all deps build run test format format-check test-plain test-sanitized test-web web web-test-deps serve-web test-fuzz fuzz fuzz-long windows test-windows bench clean
+PREFIX := /usr/local
+DEB_VERSION = $$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(BUILD)/CMakeCache.txt)
 
-all: build
+.PHONY: all deps deps-game deps-test deps-fuzz deps-web deps-windows deps-package deps-new-machine game build run \
+        install package check-new-machine check-package \
+        test format format-check test-plain test-sanitized test-web web web-test-deps serve-web test-fuzz \
+        fuzz fuzz-long windows test-windows bench clean
 
-deps:
-	@sh tools/install-deps.sh $(PACKAGES)
+all: game
 
-build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+deps: deps-game deps-test deps-fuzz deps-web deps-windows
+
+# The player's build takes no recommended extras.
+deps-game:
+	@sh tools/install-deps.sh --no-recommends $(PACKAGES_GAME)
+
+deps-test: deps-game
+	@sh tools/install-deps.sh $(PACKAGES_TEST)
+
+deps-fuzz: deps-game
+	@sh tools/install-deps.sh $(PACKAGES_FUZZ)
+
+deps-web: deps-game
+	@sh tools/install-deps.sh $(PACKAGES_WEB) $$(command -v npm >/dev/null || echo npm)
+
+deps-windows: deps-game
+	@sh tools/install-deps.sh $(PACKAGES_WINDOWS)
+
+deps-package: deps-game
+	@sh tools/install-deps.sh $(PACKAGES_PACKAGE)
+
+deps-new-machine:
+	@sh tools/install-deps.sh $(PACKAGES_NEW_MACHINE)
+
+# The default configuration and settings for a game folder that has none.
+define fill_game_folder
+@[ -e $(1)/game/KELDORAN.CFG ] || sh tools/default-config.sh $(1)/game/KELDORAN.CFG
+@[ -e $(1)/game/KELDORAN.INI ] || cp data/KELDORAN.INI $(1)/game/KELDORAN.INI
+endef
+
+# The programs `make run` starts and their data, nothing else. A first
+# configuration leaves the tests out (GoogleTest need not be there); once
+# `make build` turned them on they stay on, unbuilt by this target.
+game: deps-game
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DKELDORAN_TESTS=OFF)
+	cmake --build $(BUILD) --target game -j $(JOBS)
+	$(call fill_game_folder,$(BUILD))
+
+# Everything: the game, the tests, the benchmarks and the tools.
+build: deps-test
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DKELDORAN_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
-	@[ -e $(BUILD)/game/KELDORAN.CFG ] || sh tools/default-config.sh $(BUILD)/game/KELDORAN.CFG
-	@[ -e $(BUILD)/game/KELDORAN.INI ] || cp data/KELDORAN.INI $(BUILD)/game/KELDORAN.INI
+	$(call fill_game_folder,$(BUILD))
 
-run: build
+run: game
 	cd $(BUILD)/game && ./keldoran
+
+# Installs the programs, the data, the desktop entry, icons and man pages
+# under PREFIX (default /usr/local), staged under DESTDIR when it is set.
+install: game
+	cmake --build $(BUILD) --target package_files -j $(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package build/keldoran_VERSION_amd64.deb, then its checks.
+package: game deps-package
+	cmake --build $(BUILD) --target package_files -j $(JOBS)
+	cd $(BUILD) && cpack -G DEB
+	sh tools/check-package-files.sh $(BUILD)/keldoran_$(DEB_VERSION)_amd64.deb
+
+# The README's commands in new Debian 12 trees (long; not part of `make test`).
+check-new-machine: deps-new-machine
+	bash tools/check-new-machine.sh
+
+# The package installed into a new Debian 12 tree and played there as a player.
+check-package: package deps-new-machine
+	cmake --build $(BUILD) --target keldoran-headless -j $(JOBS)
+	bash tools/check-package.sh $(BUILD)/keldoran_$(DEB_VERSION)_amd64.deb $(BUILD)
 
 test: format-check test-plain test-sanitized test-fuzz test-web test-windows
 
 # clang-format with the project's .clang-format, on every tracked C++ file.
 FORMAT_FILES = git ls-files '*.cpp' '*.h'
-format: deps
+format: deps-test
 	$(FORMAT_FILES) | xargs clang-format -i
 
-format-check: deps
+format-check: deps-test
 	$(FORMAT_FILES) | xargs clang-format --dry-run --Werror
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE windows
 
-test-sanitized: deps
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DKELDORAN_SANITIZE=ON
+test-sanitized: deps-test
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DKELDORAN_TESTS=ON -DKELDORAN_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@[ -e $(ASAN_BUILD)/game/KELDORAN.CFG ] || sh tools/default-config.sh $(ASAN_BUILD)/game/KELDORAN.CFG
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE windows
 
-fuzz: deps
-	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKELDORAN_FUZZ=ON
+fuzz: deps-fuzz
+	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) -DKELDORAN_TESTS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKELDORAN_FUZZ=ON
 	@mkdir -p $(FUZZ_BUILD)/game && [ -e $(FUZZ_BUILD)/game/KELDORAN.CFG ] || sh tools/default-config.sh $(FUZZ_BUILD)/game/KELDORAN.CFG
 	cmake --build $(FUZZ_BUILD) --target fuzz -j $(JOBS)
 
@@ -95,24 +166,24 @@ test-fuzz: fuzz
 fuzz-long: fuzz
 	bash tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
-web: build
+web: game deps-web
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_RUNTIME_OUTPUT_DIRECTORY=$(CURDIR)/$(BUILD)/web $(if $(CI),-DKELDORAN_WERROR=ON,)
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	$(EMSCRIPTEN_ENV) sh tools/web-package.sh $(BUILD)
 
 # puppeteer-core drives Debian's chromium; it never downloads a browser.
-web-test-deps:
+web-test-deps: deps-web
 	cd tests/web && npm ci --no-audit --no-fund
 
-test-web: web web-test-deps
+test-web: build web web-test-deps
 	node tests/web/run-tests.js $(BUILD)
 
 serve-web: web
 	@echo "Keldoran in the browser: http://127.0.0.1:$(WEB_PORT)/  (Ctrl+C stops)"
 	cd $(BUILD)/web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
 
-windows: build
+windows: build deps-windows
 	sh tools/add-debian-sources.sh
 	JOBS=$(JOBS) sh tools/windows-deps.sh $(WINDOWS_DEPS)
 	cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release \

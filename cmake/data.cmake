@@ -4,7 +4,7 @@
 file(GLOB KELDORAN_DATAGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/datagen/*.cpp)
 list(FILTER KELDORAN_DATAGEN_SOURCES EXCLUDE REGEX "/main\\.cpp$")
 add_library(keldoran_datagen OBJECT ${KELDORAN_DATAGEN_SOURCES})
-add_executable(datagen ${CMAKE_SOURCE_DIR}/tools/datagen/main.cpp)
+add_executable(datagen ${CMAKE_SOURCE_DIR}/tools/datagen/main.cpp ${CMAKE_SOURCE_DIR}/src/platform/media/png.cpp)
 target_link_libraries(datagen PRIVATE Threads::Threads)
 if(KELDORAN_SANITIZE OR KELDORAN_FUZZ)
   # A build tool: sanitized, each of its runs (the build's and the data
@@ -38,6 +38,9 @@ add_custom_target(game_data DEPENDS ${GAME_DIR}/.datagen-stamp)
 # tests/data is built by the common test fragment, which comes later; link
 # the generator's code into it once every fragment has been read.
 function(keldoran_link_data_tests)
+  if(NOT TARGET test_data)
+    return()
+  endif()
   target_link_libraries(test_data PRIVATE keldoran_datagen Threads::Threads)
   target_include_directories(test_data PRIVATE ${CMAKE_SOURCE_DIR}/tools)
   target_compile_definitions(test_data PRIVATE KELDORAN_DATAGEN="$<TARGET_FILE:datagen>")

@@ -10,6 +10,8 @@ add_library(keldoran_setup_shared OBJECT
   ${CMAKE_SOURCE_DIR}/src/platform/files/files.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/files/files_${KELDORAN_OS_SUFFIX}.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/files/memory_files.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/files/player_folders.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/files/game_data_folder.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/keyboard/pc_keys.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/keyboard/key_codes.cpp)
 
@@ -28,6 +30,9 @@ target_link_libraries(keldoran_terminal_curses PUBLIC PkgConfig::NCURSES)
 add_executable(setup ${CMAKE_SOURCE_DIR}/src/setup/main.cpp)
 target_link_libraries(setup PRIVATE keldoran_setup keldoran_setup_shared keldoran_terminal_curses)
 
+if(NOT KELDORAN_TESTS)
+  return()
+endif()
 # The tests drive the same code through the headless terminal; one of them
 # runs the real program in tmux.
 file(GLOB KELDORAN_SETUP_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/setup/*.cpp)

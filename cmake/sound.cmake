@@ -7,6 +7,9 @@ add_executable(afmplay ${KELDORAN_AFMPLAY_SOURCES})
 target_link_libraries(afmplay PRIVATE keldoran_core keldoran_input
   keldoran_platform_common keldoran_platform_sdl Threads::Threads)
 
+if(NOT KELDORAN_TESTS)
+  return()
+endif()
 # The sound tests compare the module player with libopenmpt, so they are built
 # here rather than by the common loop of tests.cmake.
 file(GLOB KELDORAN_SOUND_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/sound/*.cpp)

@@ -5,10 +5,14 @@
 #include <filesystem>
 
 #include "platform/files.h"
+#include "platform/folders.h"
 #include "platform/terminal/terminal.h"
 #include "setup/setup_program.h"
 
 int main() {
+    // The configuration of the game's folder, or the player's when that is an installed copy;
+    // with no game in sight, the current folder's.
+    EnterGameDataFolder();
     switch (TerminalOpen()) {
     case TerminalOpenResult::Ok: break;
     case TerminalOpenResult::TooSmall: {
@@ -31,9 +35,9 @@ int main() {
     TerminalClose();
     if (outcome.saveError != 0) {
         std::error_code error;
-        std::filesystem::path folder = std::filesystem::current_path(error);
-        fprintf(stderr, "setup could not save %s in %s: %s.\n", ResolveFileName(ConfigFileName).c_str(),
-                folder.string().c_str(), strerror(outcome.saveError));
+        std::filesystem::path path = std::filesystem::absolute(PathForSaving(ConfigFileName), error);
+        fprintf(stderr, "setup could not save %s in %s: %s.\n", Utf8(path.filename()).c_str(),
+                Utf8(path.parent_path()).c_str(), strerror(outcome.saveError));
         return 1;
     }
     if (outcome.saved) puts("Configuration saved.");

@@ -158,4 +158,33 @@ TEST_F(EditorRun, LoadsASlotThatSaveWritesElsewhere) {
     EXPECT_TRUE(std::equal(file.begin() + 1000, file.end(), bytes.begin() + 2000));
 }
 
+// An installed copy: the game folder may not be written, so the save goes to
+// the player's folder, and a later run loads the level back from there.
+TEST_F(EditorRun, AnInstalledCopySavesIntoThePlayersFolderAndLoadsFromThere) {
+    std::vector<uint8_t> shared(1881, 0);
+    for (size_t i = 0; i < 880; ++i) shared[1000 + i] = uint8_t(i % 102);
+    shared[1880] = 150;
+    WriteBytes(Path("level6.dat"), shared);
+    std::filesystem::create_directory(Path("player"));
+    setenv("XDG_DATA_HOME", Path("player").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", Path("player").c_str(), 1);
+    for (const char* name : {"level6.dat", "KELDORAN.CFG", "M10.AFS", "M11.AFS"}) chmod(Path(name).c_str(), 0444);
+    chmod(folder.c_str(), 0555);
+    const std::string load = "wait 0.3\nclick 560 184\nwait 0.3\nkey 6\ntype ";
+    const GameRun first =
+        RunGame(folder, std::string(ToEditor) + load + "2\nkey Enter\nwait 2\n" + SaveTo('6', "3") + QuitAll);
+    const GameRun second =
+        RunGame(folder, std::string(ToEditor) + load + "3\nkey Enter\nwait 2\n" + SaveTo('6', "4") + QuitAll);
+    chmod(folder.c_str(), 0755);
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_EQ(ReadBytes(Path("level6.dat")), shared);
+    const std::vector<uint8_t> own = ReadBytes(Path("player/keldoran/level6.dat"));
+    ASSERT_EQ(own.size(), 3u * 1000 + 881);
+    EXPECT_TRUE(std::equal(shared.begin(), shared.end(), own.begin()));
+    for (size_t slot : {2000u, 3000u}) EXPECT_TRUE(std::equal(shared.begin() + 1000, shared.end(), own.begin() + slot));
+}
+
 }  // namespace

@@ -8,11 +8,14 @@
 //   datagen --export-level LEVELFILE EPISODE OUT.TXT
 //                                       a level file (one the editor saved)
 //                                       as the source of a hand-drawn episode
+//   datagen --icons GAMEDIR OUTDIR      the desktop icon in every size,
+//                                       OUTDIR/NxN/apps/keldoran.png
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include "generate.h"
+#include "icons.h"
 #include "levels.h"
 #include "output.h"
 #include "preview.h"
@@ -22,7 +25,8 @@ static int Usage() {
                  "usage: datagen --source DIR --out DIR\n"
                  "       datagen --view PICTURE.AFP PALETTE.PAL OUT.PPM [SCALE]\n"
                  "       datagen --view-level GAMEDIR EPISODE LEVEL OUT.PPM [SCALE]\n"
-                 "       datagen --export-level LEVELFILE EPISODE OUT.TXT\n");
+                 "       datagen --export-level LEVELFILE EPISODE OUT.TXT\n"
+                 "       datagen --icons GAMEDIR OUTDIR\n");
     return 2;
 }
 
@@ -50,6 +54,13 @@ int main(int argc, char** argv) {
         if (episode < 1 || episode > 9) datagen::Fail("episodes are 1..9");
         std::string text = datagen::EpisodeSourceText(levels, episode);
         datagen::WriteBytes(argv[4], datagen::Bytes(text.begin(), text.end()));
+        return 0;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--icons") == 0) {
+        if (!datagen::WriteIcons(argv[2], argv[3])) {
+            std::fprintf(stderr, "datagen: cannot make the icons of %s in %s\n", argv[2], argv[3]);
+            return 1;
+        }
         return 0;
     }
     if (argc == 5 && std::strcmp(argv[1], "--source") == 0 && std::strcmp(argv[3], "--out") == 0) {

@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/folders.h"
 #include "platform/runtime/idle_services.h"
 #include "platform/runtime/quit_request.h"
 #include "platform/settings/settings.h"
@@ -188,6 +189,7 @@ int main(int argc, char** argv) {
         Fail("cannot enter " + options.directory + ": " + std::strerror(errno));
 
     HeadlessReset();
+    EnterGameDataFolder();
     LoadSettingsFile();
     HeadlessSetTimeOfDay(options.timeOfDay);
     HeadlessSetTimeLimit(static_cast<uint64_t>(std::llround(options.maxSeconds * 1e6)));

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "platform/files/file_system.h"
+#include "platform/folders.h"
 #include "platform/trace.h"
 
 namespace {
@@ -41,7 +42,7 @@ std::string ResolveFileName(const std::string& name) {
 
 int SaveFileSafely(const std::string& name, const void* data, size_t size) {
     if (SaveToMemoryFile(name, data, size)) return 0;
-    int error = SaveReplacing(ResolveFileName(name), data, size);
+    int error = SaveReplacing(PathForSaving(name), data, size);
     if (error != 0) {
         TraceWrite(name, "error", error);
         return error;

@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 #include "platform/files/file_system.h"
+#include "platform/folders.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ bool NoCaseLess::operator()(const std::string& a, const std::string& b) const {
 std::FILE* OpenFileForReading(const std::string& name) {
     if (Served != nullptr) return OpenMemoryFile(name);
     // A file the player has made unreadable, or a folder, is not openable.
-    std::string path = ResolveFileName(name);
+    std::string path = PathForReading(name);
     if (int denied = CheckAccess(path, R_OK)) {
         errno = denied;
         return nullptr;

@@ -3,9 +3,11 @@
 // --host [PORT] and --join HOST[:PORT] play one game on several machines.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/folders.h"
 #include "platform/runtime/quit_request.h"
 #include "platform/settings/settings.h"
 #include "platform/net/session_start.h"
@@ -39,7 +41,13 @@ SessionOptions TakeSessionOptions(std::vector<std::string>* arguments) {
 
 int main(int argc, char** argv) {
     InstallQuitSignals();
+    // The settings are the game folder's (or the player's), wherever the game was started from.
+    // The game enters that folder for good later, once the journal and network took their paths.
+    std::error_code ignored;
+    std::filesystem::path start = std::filesystem::current_path(ignored);
+    EnterGameDataFolder();
     LoadSettingsFile();
+    std::filesystem::current_path(start, ignored);
     std::vector<std::string> arguments(argv + 1, argv + argc);
     SessionOptions options = TakeSessionOptions(&arguments);
     std::string error;

@@ -12,6 +12,7 @@
 #include "platform/keyboard/typematic.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/folders.h"
 #include "platform/key_codes.h"
 
 namespace {
@@ -293,7 +294,7 @@ void UseSettings(const Settings& settings) {
 }
 
 void LoadSettingsFile() {
-    std::string name = ResolveFileName(SettingsFileName);
+    std::string name = PathForReading(SettingsFileName);
     std::ifstream file(name, std::ios::binary);
     if (!file) {
         UseSettings(DefaultSettings());
