@@ -2,6 +2,7 @@
 // cells row by row and the low byte of the time limit.
 #include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 #include <vector>
 #include "gameplay/level.h"
 #include "platform/files.h"
@@ -32,6 +33,11 @@ int ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes) {
     return error;
 }
 
+bool FileExists(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
 }  // namespace
 
 bool ReadLevelFile(const char* name, int n) {
@@ -49,14 +55,22 @@ bool ReadLevelFile(const char* name, int n) {
     return false;
 }
 
-int WriteLevelFile(const char* name, int n) {
+int WriteLevelFile(const char* name, int n) { return WriteLevelCopy(name, name, n); }
+
+int WriteLevelCopy(const char* from, const char* name, int n) {
     if (!SlotAddressable(n)) return 0;
     // Changing the slot in a copy of the file and saving that safely keeps the
-    // other levels of the episode intact whatever goes wrong.
+    // other levels of the episode intact whatever goes wrong; the lock keeps
+    // another editor's save of another slot from being overwritten.
     std::string path = ResolveFileName(name);
+    SharedFileLock lock(path);
     std::vector<uint8_t> bytes;
-    int error = ReadWholeFile(path, bytes);
-    if (error) return error;
+    std::string source = ResolveFileName(from);
+    if (path == source || FileExists(path)) {
+        if (int error = ReadWholeFile(path, bytes)) return error;
+    } else if (ReadWholeFile(source, bytes) != 0) {
+        bytes.clear();  // the copy holds at least the one level
+    }
     size_t offset = size_t(SlotOffset(n));
     if (bytes.size() < offset + SlotUsedBytes) bytes.resize(offset + SlotUsedBytes, 0);
     for (int row = 1; row <= GridRows; ++row)

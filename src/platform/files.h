@@ -28,9 +28,35 @@ int CheckAccess(const std::string& path, int how);
 int SaveFileSafely(const std::string& name, const void* data, size_t size);
 
 // Opens for reading the file that ResolveFileName picks, or the served
-// in-memory file; nullptr with errno set when there is none. Every loader
-// reads through here.
+// in-memory file; nullptr with errno set when there is none. Only a regular
+// file is openable: a folder gives EISDIR, a FIFO, device or socket ENODEV,
+// without waiting for a writer. Every loader reads through here.
 std::FILE* OpenFileForReading(const std::string& name);
+
+// Held around a read-change-write of a file that several programs save (two
+// games sharing KELDORAN.HSC, two editors saving levels of one episode): the
+// second waits until the first has saved, then reads what it saved. It is an
+// exclusive flock on a hidden lock file beside the target, named from the
+// target's name in lower case so that every spelling meets at one lock, and
+// removed by its holder. Where
+// no lock file can be made (a read-only folder, files served in memory) the
+// save goes ahead unlocked.
+class SharedFileLock {
+  public:
+    explicit SharedFileLock(const std::string& name);
+    ~SharedFileLock();
+    SharedFileLock(const SharedFileLock&) = delete;
+    SharedFileLock& operator=(const SharedFileLock&) = delete;
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+// The player's own folder for files the game folder cannot take (a copy of a
+// level that could not be saved): $XDG_DATA_HOME/keldoran, or
+// ~/.local/share/keldoran, made when missing. "" when there is none.
+std::string PlayerDataFolder();
 
 // Files held in memory, for fuzz targets and tests that must not touch the
 // disk. While a set is served, OpenFileForReading and SaveFileSafely use it
@@ -41,6 +67,7 @@ struct NoCaseLess {
 using MemoryFiles = std::map<std::string, std::vector<uint8_t>, NoCaseLess>;
 // nullptr goes back to the disk.
 void ServeMemoryFiles(MemoryFiles* files);
+bool MemoryFilesServed();
 // True when a set is served and the save went into it.
 bool SaveToMemoryFile(const std::string& name, const void* data, size_t size);
 // The folder that holds the running program file ("" when the system does not tell).

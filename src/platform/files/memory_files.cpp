@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <strings.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/files.h"
 
@@ -71,15 +73,24 @@ std::FILE* OpenFileForReading(const std::string& name) {
         errno = denied;
         return nullptr;
     }
+    // Opened without waiting, so that a FIFO without a writer is refused rather than waited for.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
     struct stat info;
-    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        errno = EISDIR;
-        return nullptr;
+    int refusal = fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : !S_ISREG(info.st_mode) ? ENODEV : 0;
+    if (refusal == 0 && fcntl(fd, F_SETFL, 0) != 0) refusal = errno;
+    std::FILE* file = refusal == 0 ? fdopen(fd, "rb") : nullptr;
+    if (file == nullptr) {
+        if (refusal == 0) refusal = errno;
+        close(fd);
+        errno = refusal;
     }
-    return std::fopen(path.c_str(), "rb");
+    return file;
 }
 
 void ServeMemoryFiles(MemoryFiles* files) { Served = files; }
+
+bool MemoryFilesServed() { return Served != nullptr; }
 
 bool SaveToMemoryFile(const std::string& name, const void* data, size_t size) {
     if (Served == nullptr) return false;

@@ -1,0 +1,78 @@
+// The lock shared by every program that saves one file, and the player's folder.
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files.h"
+
+namespace {
+
+std::string LockFileFor(const std::string& name) {
+    size_t slash = name.rfind('/');
+    std::string directory = slash == std::string::npos ? "" : name.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    for (char& c : base) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return directory + "." + base + ".keldoran-lock";
+}
+
+// A regular file only: a FIFO or device put there must not block or lock up the save.
+int OpenLockFile(const std::string& path) {
+    int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = open(path.c_str(), flags | O_CREAT, 0666);
+    if (fd < 0 && (errno == EACCES || errno == EROFS))
+        fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool MakeFolder(const std::string& path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+    size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !MakeFolder(path.substr(0, slash))) return false;
+    return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+}  // namespace
+
+SharedFileLock::SharedFileLock(const std::string& name) {
+    if (MemoryFilesServed()) return;
+    path_ = LockFileFor(name);
+    // The holder removes the lock file when done, so a lock taken on a file
+    // that is no longer the one at the path is taken again on the new one.
+    for (;;) {
+        fd_ = OpenLockFile(path_);
+        if (fd_ < 0) return;
+        while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
+        struct stat held, current;
+        if (fstat(fd_, &held) == 0 && lstat(path_.c_str(), &current) == 0 && held.st_dev == current.st_dev &&
+            held.st_ino == current.st_ino)
+            return;
+        close(fd_);
+    }
+}
+
+SharedFileLock::~SharedFileLock() {
+    if (fd_ < 0) return;
+    unlink(path_.c_str());  // no leftover beside the player's file
+    close(fd_);             // closing releases the lock
+}
+
+std::string PlayerDataFolder() {
+    std::string folder;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/')
+        folder = std::string(data) + "/keldoran";
+    else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
+        folder = std::string(home) + "/.local/share/keldoran";
+    else
+        return "";
+    return MakeFolder(folder) ? folder : "";
+}
