@@ -2,6 +2,7 @@
 // byte) and LoadLevel.
 #pragma once
 #include <cstdint>
+#include <string>
 
 constexpr int GridColumns = 40, GridRows = 22;
 constexpr int MaxGems = 50;
@@ -23,6 +24,8 @@ bool AnyGemPresent();
 
 // Slot n (1..33) of the file into LevelGrid and TimeLimit. True on failure.
 bool ReadLevelFile(const char* name, int n);
+// Why slot n of the file cannot be read, naming the file: "NAME: why".
+std::string LevelFileProblem(const char* name, int n);
 // LevelGrid and TimeLimit into slot n of the file, written safely. Returns 0
 // or the I/O error number.
 int WriteLevelFile(const char* name, int n);

@@ -33,6 +33,11 @@ int SaveFileSafely(const std::string& name, const void* data, size_t size);
 // without waiting for a writer. Every loader reads through here.
 std::FILE* OpenFileForReading(const std::string& name);
 
+// The whole file that OpenFileForReading opens into *bytes: 0, its errno-style
+// refusal, EIO for a read error, or EFBIG when it holds more than maxBytes
+// (nothing more is read, so a huge file costs no more than maxBytes).
+int ReadWholeFile(const std::string& name, size_t maxBytes, std::vector<uint8_t>* bytes);
+
 // Held around a read-change-write of a file that several programs save (two
 // games sharing KELDORAN.HSC, two editors saving levels of one episode): the
 // second waits until the first has saved, then reads what it saved. It is an

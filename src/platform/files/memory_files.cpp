@@ -88,6 +88,19 @@ std::FILE* OpenFileForReading(const std::string& name) {
     return file;
 }
 
+int ReadWholeFile(const std::string& name, size_t maxBytes, std::vector<uint8_t>* bytes) {
+    bytes->clear();
+    std::FILE* file = OpenFileForReading(name);
+    if (file == nullptr) return errno;
+    uint8_t buffer[65536];
+    size_t got;
+    while (bytes->size() <= maxBytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes->insert(bytes->end(), buffer, buffer + got);
+    int error = std::ferror(file) ? EIO : bytes->size() > maxBytes ? EFBIG : 0;
+    std::fclose(file);
+    return error;
+}
+
 void ServeMemoryFiles(MemoryFiles* files) { Served = files; }
 
 bool MemoryFilesServed() { return Served != nullptr; }
