@@ -73,7 +73,28 @@ using MemoryFiles = std::map<std::string, std::vector<uint8_t>, NoCaseLess>;
 // nullptr goes back to the disk.
 void ServeMemoryFiles(MemoryFiles* files);
 bool MemoryFilesServed();
-// True when a set is served and the save went into it.
-bool SaveToMemoryFile(const std::string& name, const void* data, size_t size);
+// A save into the served set, step by step as on the disk: the data written
+// in blocks to a temporary entry, synced, renamed over name. Returns 0 or the
+// error of a failed step (the temporary is then removed).
+int SaveToMemoryFile(const std::string& name, const void* data, size_t size);
+
+// Faults for the tests of every save, as SQLite's tests inject them: the nth
+// step of the kind (counted from 1 over all saves into the served set) fails
+// with error, or, with stop, the program stops there as a killed one would,
+// by throwing SaveStopped, leaving whatever it had written.
+enum class SaveStep { Write, Sync, Rename };
+struct SaveFault {
+    SaveStep step;
+    int nth;
+    int error;
+    bool stop;
+};
+struct SaveStopped {};
+// nullptr: no fault. The counts start again at every call.
+void InjectSaveFault(const SaveFault* fault);
+// The steps of each kind taken since InjectSaveFault.
+int SaveStepsTaken(SaveStep step);
+// The bytes of one write step.
+constexpr size_t MemoryWriteBlock = 512;
 // The folder that holds the running program file ("" when the system does not tell).
 std::string ProgramFolder();

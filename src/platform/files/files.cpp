@@ -201,8 +201,7 @@ int CheckAccess(const std::string& path, int how) {
 }
 
 int SaveFileSafely(const std::string& name, const void* data, size_t size) {
-    if (SaveToMemoryFile(name, data, size)) return 0;
-    int error = Save(name, data, size);
+    int error = MemoryFilesServed() ? SaveToMemoryFile(name, data, size) : Save(name, data, size);
     if (error != 0) {
         TraceWrite(name, "error", error);
         return error;

@@ -13,6 +13,18 @@ namespace {
 
 MemoryFiles* Served = nullptr;
 
+SaveFault Fault;
+bool FaultSet = false;
+int StepsTaken[3] = {};
+
+// Counts the step; 0, or the injected fault's error (or its stop).
+int TakeStep(SaveStep step) {
+    int taken = ++StepsTaken[int(step)];
+    if (!FaultSet || Fault.step != step || Fault.nth != taken) return 0;
+    if (Fault.stop) throw SaveStopped{};
+    return Fault.error;
+}
+
 // A read-only stream over a served file that behaves as one on the disk:
 // seeking past the end is allowed, and reads there give nothing.
 struct MemoryStream {
@@ -105,9 +117,29 @@ void ServeMemoryFiles(MemoryFiles* files) { Served = files; }
 
 bool MemoryFilesServed() { return Served != nullptr; }
 
-bool SaveToMemoryFile(const std::string& name, const void* data, size_t size) {
-    if (Served == nullptr) return false;
+int SaveToMemoryFile(const std::string& name, const void* data, size_t size) {
     const auto* bytes = static_cast<const uint8_t*>(data);
-    (*Served)[name].assign(bytes, bytes + size);
-    return true;
+    const std::string temporary = "." + name + ".keldoran-save-000000";
+    std::vector<uint8_t>& written = (*Served)[temporary];
+    written.clear();
+    int error = 0;
+    size_t at = 0;
+    do {
+        if ((error = TakeStep(SaveStep::Write)) == 0)
+            written.insert(written.end(), bytes + at, bytes + std::min(size, at + MemoryWriteBlock));
+        at += MemoryWriteBlock;
+    } while (error == 0 && at < size);
+    if (error == 0) error = TakeStep(SaveStep::Sync);
+    if (error == 0) error = TakeStep(SaveStep::Rename);
+    if (error == 0) (*Served)[name] = std::move(written);
+    Served->erase(temporary);
+    return error;
 }
+
+void InjectSaveFault(const SaveFault* fault) {
+    if (fault != nullptr) Fault = *fault;
+    FaultSet = fault != nullptr;
+    for (int& taken : StepsTaken) taken = 0;
+}
+
+int SaveStepsTaken(SaveStep step) { return StepsTaken[int(step)]; }
