@@ -139,6 +139,7 @@ TEST(HeadlessRunner, RejectsBadOptionsAndScripts) {
     const struct {
         const char* arguments;
         const char* message;
+        int status = 2;
     } cases[] = {
         {"--frobnicate 1", "unknown option --frobnicate"},
         {"--script", "missing value"},
@@ -153,6 +154,10 @@ TEST(HeadlessRunner, RejectsBadOptionsAndScripts) {
         {"--script nul.txt", "nul.txt: line 2: a NUL byte in the line"},
         {"--script /dev/zero", "the script /dev/zero is not a file"},
         {"--script fifo", "the script fifo is not a file"},
+        // A device or FIFO is no recording: neither read for ever nor waited on.
+        {"--replay /dev/zero", "cannot read /dev/zero: No such device", 3},
+        {"--replay fifo", "fifo: No such device", 3},
+        {"--replay .", "Is a directory", 3},
         {"--script .", "the script . is a folder"},
         {"--dir no-such-dir", "cannot enter no-such-dir"},
         {"--trace no-such-dir/run.trace", "cannot write the trace no-such-dir/run.trace"},
@@ -160,27 +165,7 @@ TEST(HeadlessRunner, RejectsBadOptionsAndScripts) {
     };
     for (const auto& c : cases) {
         RunResult result = RunRunner(work, c.arguments);
-        EXPECT_EQ(result.status, 2) << c.arguments;
-        EXPECT_NE(result.errors.find(c.message), std::string::npos) << c.arguments << " -> " << result.errors;
-    }
-}
-
-// Only a regular file is a recording: a device or FIFO is neither read for
-// ever nor waited on.
-TEST(HeadlessRunner, ReplaysOnlyARegularFile) {
-    TempDir work;
-    mkfifo((work / "fifo").c_str(), 0644);
-    const struct {
-        const char* arguments;
-        const char* message;
-    } cases[] = {
-        {"--replay /dev/zero", "cannot read /dev/zero: No such device"},
-        {"--replay fifo", "fifo: No such device"},
-        {"--replay .", "Is a directory"},
-    };
-    for (const auto& c : cases) {
-        RunResult result = RunRunner(work, c.arguments);
-        EXPECT_NE(result.status, 0) << c.arguments;
+        EXPECT_EQ(result.status, c.status) << c.arguments;
         EXPECT_NE(result.errors.find(c.message), std::string::npos) << c.arguments << " -> " << result.errors;
     }
 }
