@@ -88,16 +88,24 @@ int ReadTableFile() {
     return error;
 }
 
-// Places an entry by the table's ranking: below every equal score, and only
-// into the six entries the game fills.
-void PlaceEntry(const GameEntry& entry) {
+// The table's ranking: the first of the six shown entries that score beats
+// (so below every equal score), with the entries from there moved down one
+// place and the sixth lost; 0 when score enters nowhere. The score is signed
+// against the unsigned table score, so a negative score never enters.
+int MakeRoomFor(long score) {
     int slot = 1;
-    while (slot <= ShownEntries && entry.score <= HighScoreTable.Scores[slot - 1]) ++slot;
-    if (slot > ShownEntries) return;
+    while (slot <= ShownEntries && !(score > long(HighScoreTable.Scores[slot - 1]))) ++slot;
+    if (slot > ShownEntries) return 0;
     for (int k = ShownEntries; k > slot; --k) {
         HighScoreTable.Scores[k - 1] = HighScoreTable.Scores[k - 2];
         std::memcpy(HighScoreTable.Names[k - 1], HighScoreTable.Names[k - 2], 256);
     }
+    return slot;
+}
+
+void PlaceEntry(const GameEntry& entry) {
+    int slot = MakeRoomFor(entry.score);
+    if (slot == 0) return;
     HighScoreTable.Scores[slot - 1] = entry.score;
     std::memcpy(HighScoreTable.Names[slot - 1], entry.name, 256);
 }
@@ -146,16 +154,8 @@ void SaveHighScores() {
 
 void UpdateHighScores() {
     for (int p = 1; p <= PlayerCount; ++p) {
-        // Signed player score against the unsigned table score: a negative
-        // score never enters, and an equal score ranks below.
-        long score = Players[p].score;
-        int slot = 1;
-        while (slot <= ShownEntries && !(score > long(HighScoreTable.Scores[slot - 1]))) ++slot;
-        if (slot > ShownEntries) continue;
-        for (int k = ShownEntries; k >= slot + 1; --k) {
-            HighScoreTable.Scores[k - 1] = HighScoreTable.Scores[k - 2];
-            std::memcpy(HighScoreTable.Names[k - 1], HighScoreTable.Names[k - 2], 256);
-        }
+        int slot = MakeRoomFor(Players[p].score);
+        if (slot == 0) continue;
         EnterName(slot, p);
         GameEntry entry{HighScoreTable.Scores[slot - 1], {}};
         std::memcpy(entry.name, HighScoreTable.Names[slot - 1], 256);
