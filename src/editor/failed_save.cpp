@@ -17,8 +17,7 @@ constexpr int16_t MessageTop = 96, LineHeight = 12, ScreenWidth = 320, GlyphWidt
 // The screen's font has letters and digits only, so the reason is told in its words.
 std::string ShownReason(int error) {
     switch (error) {
-    case ENOSPC:
-    case EDQUOT: return "THE DISK IS FULL";
+    case ENOSPC: return "THE DISK IS FULL";
     case EACCES:
     case EPERM:
     case EROFS: return "THE FILE MAY NOT BE WRITTEN";

@@ -33,7 +33,7 @@ int ReadEpisodeFile(const std::string& name, std::vector<uint8_t>& bytes) {
 
 bool FileExists(const std::string& path) {
     struct stat info;
-    return lstat(path.c_str(), &info) == 0;
+    return stat(path.c_str(), &info) == 0;
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ class SharedFileLock {
 
   private:
     std::string path_;
-    int fd_ = -1;
+    intptr_t handle_ = -1;  // the system's handle of the open lock file
 };
 
 // The player's own folder for files the game folder cannot take (a copy of a

@@ -1,13 +1,10 @@
 // Reading files by name, from the disk or from a set served in memory.
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <strings.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/files/file_system.h"
 
 namespace {
 
@@ -25,50 +22,13 @@ int TakeStep(SaveStep step) {
     return Fault.error;
 }
 
-// A read-only stream over a served file that behaves as one on the disk:
-// seeking past the end is allowed, and reads there give nothing.
-struct MemoryStream {
-    const std::vector<uint8_t>* bytes;
-    off64_t position;
-};
-
-ssize_t ReadMemory(void* cookie, char* into, size_t size) {
-    auto* stream = static_cast<MemoryStream*>(cookie);
-    size_t length = stream->bytes->size();
-    if (stream->position >= off64_t(length)) return 0;
-    size_t count = std::min(size, length - size_t(stream->position));
-    std::memcpy(into, stream->bytes->data() + stream->position, count);
-    stream->position += off64_t(count);
-    return ssize_t(count);
-}
-
-int SeekMemory(void* cookie, off64_t* offset, int whence) {
-    auto* stream = static_cast<MemoryStream*>(cookie);
-    off64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? stream->position : off64_t(stream->bytes->size());
-    if (*offset < -base) {
-        errno = EINVAL;
-        return -1;
-    }
-    stream->position = base + *offset;
-    *offset = stream->position;
-    return 0;
-}
-
-int CloseMemory(void* cookie) {
-    delete static_cast<MemoryStream*>(cookie);
-    return 0;
-}
-
 std::FILE* OpenMemoryFile(const std::string& name) {
     auto found = Served->find(name);
     if (found == Served->end()) {
         errno = ENOENT;
         return nullptr;
     }
-    auto* stream = new MemoryStream{&found->second, 0};
-    std::FILE* file = fopencookie(stream, "r", {ReadMemory, nullptr, SeekMemory, CloseMemory});
-    if (file == nullptr) delete stream;
-    return file;
+    return OpenMemoryStream(found->second);
 }
 
 }  // namespace
@@ -85,19 +45,7 @@ std::FILE* OpenFileForReading(const std::string& name) {
         errno = denied;
         return nullptr;
     }
-    // Opened without waiting, so that a FIFO without a writer is refused rather than waited for.
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat info;
-    int refusal = fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : !S_ISREG(info.st_mode) ? ENODEV : 0;
-    if (refusal == 0 && fcntl(fd, F_SETFL, 0) != 0) refusal = errno;
-    std::FILE* file = refusal == 0 ? fdopen(fd, "rb") : nullptr;
-    if (file == nullptr) {
-        if (refusal == 0) refusal = errno;
-        close(fd);
-        errno = refusal;
-    }
-    return file;
+    return OpenExistingForReading(path);
 }
 
 int ReadWholeFile(const std::string& name, size_t maxBytes, std::vector<uint8_t>* bytes) {

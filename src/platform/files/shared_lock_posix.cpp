@@ -1,4 +1,5 @@
-// The lock shared by every program that saves one file, and the player's folder.
+// The lock shared by every program that saves one file, and the player's
+// folder, on POSIX systems: flock on a lock file, XDG's data folder.
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -49,21 +50,23 @@ SharedFileLock::SharedFileLock(const std::string& name) {
     // The holder removes the lock file when done, so a lock taken on a file
     // that is no longer the one at the path is taken again on the new one.
     for (;;) {
-        fd_ = OpenLockFile(path_);
-        if (fd_ < 0) return;
-        while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
+        int fd = OpenLockFile(path_);
+        if (fd < 0) return;
+        while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
         struct stat held, current;
-        if (fstat(fd_, &held) == 0 && lstat(path_.c_str(), &current) == 0 && held.st_dev == current.st_dev &&
-            held.st_ino == current.st_ino)
+        if (fstat(fd, &held) == 0 && lstat(path_.c_str(), &current) == 0 && held.st_dev == current.st_dev &&
+            held.st_ino == current.st_ino) {
+            handle_ = fd;
             return;
-        close(fd_);
+        }
+        close(fd);
     }
 }
 
 SharedFileLock::~SharedFileLock() {
-    if (fd_ < 0) return;
+    if (handle_ < 0) return;
     unlink(path_.c_str());  // no leftover beside the player's file
-    close(fd_);             // closing releases the lock
+    close(int(handle_));    // closing releases the lock
 }
 
 std::string PlayerDataFolder() {

@@ -1,0 +1,53 @@
+// The lock shared by every program that saves one file, and the player's
+// folder, on Windows: LockFileEx on a lock file, the roaming application data.
+#include <cstdlib>
+#include <windows.h>
+
+#include "platform/files.h"
+
+namespace {
+
+std::wstring WideName(const std::string& text) {
+    int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
+    std::wstring wide(size_t(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), length);
+    return wide;
+}
+
+std::string LockFileFor(const std::string& name) {
+    size_t slash = name.find_last_of("/\\");
+    std::string directory = slash == std::string::npos ? "" : name.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    for (char& c : base) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return directory + "." + base + ".keldoran-lock";
+}
+
+}  // namespace
+
+SharedFileLock::SharedFileLock(const std::string& name) {
+    if (MemoryFilesServed()) return;
+    path_ = LockFileFor(name);
+    HANDLE file = CreateFileW(WideName(path_).c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    OVERLAPPED whole{};
+    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole)) {
+        CloseHandle(file);
+        return;
+    }
+    handle_ = reinterpret_cast<intptr_t>(file);
+}
+
+SharedFileLock::~SharedFileLock() {
+    // Closing releases the lock; the file stays, as another save may be waiting on it.
+    if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+std::string PlayerDataFolder() {
+    const char* data = std::getenv("APPDATA");
+    if (data == nullptr || data[0] == '\0') return "";
+    std::string folder = std::string(data) + "\\keldoran";
+    if (!CreateDirectoryW(WideName(folder).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return "";
+    return folder;
+}
