@@ -39,6 +39,13 @@ std::string ResolveFileName(const std::string& name) {
     return best.empty() ? name : directory + best;
 }
 
+std::string LockFileFor(const std::string& name) {
+    std::string directory, base;
+    SplitName(name, &directory, &base);
+    for (char& c : base) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return directory + "." + base + ".keldoran-lock";
+}
+
 int SaveFileSafely(const std::string& name, const void* data, size_t size) {
     int error =
         MemoryFilesServed() ? SaveToMemoryFile(name, data, size) : SaveReplacing(ResolveFileName(name), data, size);

@@ -8,16 +8,9 @@
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/files/file_system.h"
 
 namespace {
-
-std::string LockFileFor(const std::string& name) {
-    size_t slash = name.rfind('/');
-    std::string directory = slash == std::string::npos ? "" : name.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-    for (char& c : base) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return directory + "." + base + ".keldoran-lock";
-}
 
 // A regular file only: a FIFO or device put there must not block or lock up the save.
 int OpenLockFile(const std::string& path) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "platform/files.h"
+#include "platform/files/file_system.h"
 
 namespace {
 
@@ -12,14 +13,6 @@ std::wstring WideName(const std::string& text) {
     std::wstring wide(size_t(length), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), length);
     return wide;
-}
-
-std::string LockFileFor(const std::string& name) {
-    size_t slash = name.find_last_of("/\\");
-    std::string directory = slash == std::string::npos ? "" : name.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-    for (char& c : base) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return directory + "." + base + ".keldoran-lock";
 }
 
 }  // namespace
