@@ -2,7 +2,9 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer when KELDORAN_FUZZ is on.
 # A target is fuzz/NAME.cpp plus one keldoran_fuzz_target line below; its
 # seeds are the game folder's files that match the patterns, copied into
-# fuzz-seeds/NAME when the data is made. tools/run-fuzz.sh runs them.
+# fuzz-seeds/NAME when the data is made, and what fuzz/corpus/NAME keeps (the
+# inputs earlier runs learned, minimised). tools/run-fuzz.sh runs them, with
+# fuzz/dictionaries/NAME.dict where there is one.
 if(NOT KELDORAN_FUZZ)
   return()
 endif()
@@ -14,6 +16,7 @@ set_source_files_properties(
   src/setup/text_menu.cpp
   src/platform/headless/script.cpp src/platform/keyboard/pc_keys.cpp
   src/platform/journal/journal_codec.cpp src/platform/net/protocol.cpp
+  src/platform/settings/settings.cpp src/platform/settings/settings_file.cpp
   PROPERTIES COMPILE_OPTIONS -fsanitize-coverage=trace-cmp)
 
 add_library(keldoran_fuzz_files OBJECT ${CMAKE_SOURCE_DIR}/fuzz/support/fuzz_files.cpp)
@@ -58,3 +61,4 @@ keldoran_fuzz_target(setup_menus KELDORAN_FUZZ_SETUP SEEDS KELDORAN.CFG)
 keldoran_fuzz_target(script_parser KELDORAN_FUZZ_GAME)
 keldoran_fuzz_target(journal_reader KELDORAN_FUZZ_GAME)
 keldoran_fuzz_target(net_packet KELDORAN_FUZZ_NET)
+keldoran_fuzz_target(settings_file KELDORAN_FUZZ_GAME)

@@ -2,8 +2,12 @@
 # Runs the libFuzzer targets of a fuzz build and prints what each did.
 # Usage: tools/run-fuzz.sh BUILD_DIR SECONDS [JOBS] [TARGET...]
 # Each target runs SECONDS on its corpus (BUILD_DIR/fuzz-corpus/NAME, kept
-# from run to run, started from the seeds), JOBS targets at a time. Findings
-# go to BUILD_DIR/fuzz-findings; the exit status is 1 when there is one.
+# from run to run), started from the seeds and the checked-in corpus
+# fuzz/corpus/NAME (replayed first, so what earlier runs learned is tested
+# every time), with fuzz/dictionaries/NAME.dict when there is one, JOBS
+# targets at a time. Findings go to BUILD_DIR/fuzz-findings; the exit status
+# is 1 when there is one. To keep what a run learned, minimise it into the
+# checked-in corpus:  fuzz_NAME -merge=1 fuzz/corpus/NAME BUILD_DIR/fuzz-corpus/NAME
 build=$1
 seconds=$2
 jobs=${3:-1}
@@ -13,12 +17,18 @@ targets="$*"
 [ -n "$targets" ] || { echo "no fuzz targets in $build: run make fuzz" >&2; exit 2; }
 mkdir -p "$build/fuzz-corpus" "$build/fuzz-findings" "$build/fuzz-logs"
 
+source=$(cd "$(dirname "$0")/.." && pwd)
+
 run_one() {
     name=$1
     mkdir -p "$build/fuzz-corpus/$name"
-    "$build/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 \
+    dictionary=
+    [ -f "$source/fuzz/dictionaries/$name.dict" ] && dictionary="-dict=$source/fuzz/dictionaries/$name.dict"
+    kept=
+    [ -d "$source/fuzz/corpus/$name" ] && kept="$source/fuzz/corpus/$name"
+    "$build/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 $dictionary \
         -artifact_prefix="$build/fuzz-findings/$name-" \
-        "$build/fuzz-corpus/$name" "$build/fuzz-seeds/$name" > "$build/fuzz-logs/$name.log" 2>&1
+        "$build/fuzz-corpus/$name" "$build/fuzz-seeds/$name" $kept > "$build/fuzz-logs/$name.log" 2>&1
     echo $? > "$build/fuzz-logs/$name.status"
 }
 

@@ -4,11 +4,11 @@
 #include "editor/editor_draw.h"
 #include "editor/editor_items.h"
 #include "editor/editor_state.h"
+#include "editor/failed_save.h"
 #include "editor/level_slot_prompt.h"
 #include "gameplay/level.h"
 #include "gameplay/prompts.h"
 #include "input/mouse.h"
-#include "services/program_end.h"
 #include "services/sounds.h"
 #include "sound/kit.h"
 
@@ -27,8 +27,7 @@ void TransferLevel(SlotTransfer transfer) {
         return;
     }
     if (transfer == SlotTransfer::Save) {
-        // A level that cannot be saved ends the program with the error number.
-        if (int error = WriteLevelFile(name.c_str(), number)) EndProgram(error);
+        if (int error = WriteLevelFile(name.c_str(), number)) KeepUnsavedLevel(name, number, error);
     } else {
         // A missing file or slot is not reported: the redraw shows what was read.
         (void)ReadLevelFile(name.c_str(), number);

@@ -2,6 +2,7 @@
 // byte) and LoadLevel.
 #pragma once
 #include <cstdint>
+#include <string>
 
 constexpr int GridColumns = 40, GridRows = 22;
 constexpr int MaxGems = 50;
@@ -23,9 +24,14 @@ bool AnyGemPresent();
 
 // Slot n (1..33) of the file into LevelGrid and TimeLimit. True on failure.
 bool ReadLevelFile(const char* name, int n);
+// Why slot n of the file cannot be read, naming the file: "NAME: why".
+std::string LevelFileProblem(const char* name, int n);
 // LevelGrid and TimeLimit into slot n of the file, written safely. Returns 0
 // or the I/O error number.
 int WriteLevelFile(const char* name, int n);
+// The same into the file name, which starts as a copy of the file from when it
+// does not exist yet: a copy of an episode kept elsewhere.
+int WriteLevelCopy(const char* from, const char* name, int n);
 // Draws slot LevelNumber of episode EpisodeNumber on page 1, fills GemList and
 // the players' start values. True when the level cannot be read.
 bool LoadLevel();

@@ -2,6 +2,8 @@
 // cells row by row and the low byte of the time limit.
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
 #include <vector>
 #include "gameplay/level.h"
 #include "platform/files.h"
@@ -18,18 +20,20 @@ bool SlotAddressable(int n) { return n >= 1 && n <= MaxSlot; }
 
 long SlotOffset(int n) { return long(n - 1) * LevelSlotBytes; }
 
+// Far more than the 33 slots the format can address.
+constexpr size_t MaxLevelFileBytes = 1 << 24;
+
 // The whole file, or an empty one when it does not exist; an errno-style
 // number when it exists but cannot be read.
-int ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes) {
-    bytes.clear();
-    FILE* file = OpenFileForReading(name);
-    if (!file) return errno == ENOENT ? 0 : errno;
-    uint8_t buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
-    int error = std::ferror(file) ? EIO : 0;
-    std::fclose(file);
-    return error;
+int ReadEpisodeFile(const std::string& name, std::vector<uint8_t>& bytes) {
+    int error = ReadWholeFile(name, MaxLevelFileBytes, &bytes);
+    if (error == ENOENT) bytes.clear();
+    return error == ENOENT ? 0 : error;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
 }
 
 }  // namespace
@@ -49,14 +53,33 @@ bool ReadLevelFile(const char* name, int n) {
     return false;
 }
 
-int WriteLevelFile(const char* name, int n) {
+std::string LevelFileProblem(const char* name, int n) {
+    std::vector<uint8_t> bytes;
+    std::string shown = ResolveFileName(name);
+    int error = ReadWholeFile(shown, MaxLevelFileBytes, &bytes);
+    if (error == ENOENT) return shown + ": no such file";
+    if (error != 0) return shown + ": " + std::strerror(error);
+    if (bytes.empty()) return shown + ": the file is empty";
+    return shown + ": level " + std::to_string(n) + " is not complete in the file of " + std::to_string(bytes.size()) +
+           " bytes";
+}
+
+int WriteLevelFile(const char* name, int n) { return WriteLevelCopy(name, name, n); }
+
+int WriteLevelCopy(const char* from, const char* name, int n) {
     if (!SlotAddressable(n)) return 0;
     // Changing the slot in a copy of the file and saving that safely keeps the
-    // other levels of the episode intact whatever goes wrong.
+    // other levels of the episode intact whatever goes wrong; the lock keeps
+    // another editor's save of another slot from being overwritten.
     std::string path = ResolveFileName(name);
+    SharedFileLock lock(path);
     std::vector<uint8_t> bytes;
-    int error = ReadWholeFile(path, bytes);
-    if (error) return error;
+    std::string source = ResolveFileName(from);
+    if (path == source || FileExists(path)) {
+        if (int error = ReadEpisodeFile(path, bytes)) return error;
+    } else if (ReadEpisodeFile(source, bytes) != 0) {
+        bytes.clear();  // the copy holds at least the one level
+    }
     size_t offset = size_t(SlotOffset(n));
     if (bytes.size() < offset + SlotUsedBytes) bytes.resize(offset + SlotUsedBytes, 0);
     for (int row = 1; row <= GridRows; ++row)

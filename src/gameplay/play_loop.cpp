@@ -18,6 +18,7 @@
 #include "services/frame_clock.h"
 #include "services/game_state.h"
 #include "services/image_sets.h"
+#include "services/player_notice.h"
 #include "services/screen_steps.h"
 #include "services/sounds.h"
 #include "sound/kit.h"
@@ -189,6 +190,12 @@ bool StartLevel() {
     bool failed = LoadLevel();
     TraceEvent("LevelStart", "episode=" + std::to_string(EpisodeNumber) + " level=" + std::to_string(LevelNumber) +
                                  " loaded=" + (failed ? "0" : "1"));
+    // The first level missing means the episode was never there: say which
+    // file, since the game goes straight to its end.
+    if (failed && LevelNumber == 1) {
+        std::string name = "level" + std::to_string(EpisodeNumber) + ".dat";
+        TellPlayer("Episode " + std::to_string(EpisodeNumber) + " cannot start: " + LevelFileProblem(name.c_str(), 1));
+    }
     if (failed) return true;
     ActivePage = 0;
     PutImage(0, 179, 320, 21, StatusPanelImage);

@@ -28,9 +28,40 @@ int CheckAccess(const std::string& path, int how);
 int SaveFileSafely(const std::string& name, const void* data, size_t size);
 
 // Opens for reading the file that ResolveFileName picks, or the served
-// in-memory file; nullptr with errno set when there is none. Every loader
-// reads through here.
+// in-memory file; nullptr with errno set when there is none. Only a regular
+// file is openable: a folder gives EISDIR, a FIFO, device or socket ENODEV,
+// without waiting for a writer. Every loader reads through here.
 std::FILE* OpenFileForReading(const std::string& name);
+
+// The whole file that OpenFileForReading opens into *bytes: 0, its errno-style
+// refusal, EIO for a read error, or EFBIG when it holds more than maxBytes
+// (nothing more is read, so a huge file costs no more than maxBytes).
+int ReadWholeFile(const std::string& name, size_t maxBytes, std::vector<uint8_t>* bytes);
+
+// Held around a read-change-write of a file that several programs save (two
+// games sharing KELDORAN.HSC, two editors saving levels of one episode): the
+// second waits until the first has saved, then reads what it saved. It is an
+// exclusive flock on a hidden lock file beside the target, named from the
+// target's name in lower case so that every spelling meets at one lock, and
+// removed by its holder. Where
+// no lock file can be made (a read-only folder, files served in memory) the
+// save goes ahead unlocked.
+class SharedFileLock {
+  public:
+    explicit SharedFileLock(const std::string& name);
+    ~SharedFileLock();
+    SharedFileLock(const SharedFileLock&) = delete;
+    SharedFileLock& operator=(const SharedFileLock&) = delete;
+
+  private:
+    std::string path_;
+    intptr_t handle_ = -1;  // the system's handle of the open lock file
+};
+
+// The player's own folder for files the game folder cannot take (a copy of a
+// level that could not be saved): $XDG_DATA_HOME/keldoran, or
+// ~/.local/share/keldoran (%APPDATA%\Keldoran on Windows), made when missing. "" when there is none.
+std::string PlayerDataFolder();
 
 // Files held in memory, for fuzz targets and tests that must not touch the
 // disk. While a set is served, OpenFileForReading and SaveFileSafely use it
@@ -41,7 +72,29 @@ struct NoCaseLess {
 using MemoryFiles = std::map<std::string, std::vector<uint8_t>, NoCaseLess>;
 // nullptr goes back to the disk.
 void ServeMemoryFiles(MemoryFiles* files);
-// True when a set is served and the save went into it.
-bool SaveToMemoryFile(const std::string& name, const void* data, size_t size);
+bool MemoryFilesServed();
+// A save into the served set, step by step as on the disk: the data written
+// in blocks to a temporary entry, synced, renamed over name. Returns 0 or the
+// error of a failed step (the temporary is then removed).
+int SaveToMemoryFile(const std::string& name, const void* data, size_t size);
+
+// Faults for the tests of every save, as SQLite's tests inject them: the nth
+// step of the kind (counted from 1 over all saves into the served set) fails
+// with error, or, with stop, the program stops there as a killed one would,
+// by throwing SaveStopped, leaving whatever it had written.
+enum class SaveStep { Write, Sync, Rename };
+struct SaveFault {
+    SaveStep step;
+    int nth;
+    int error;
+    bool stop;
+};
+struct SaveStopped {};
+// nullptr: no fault. The counts start again at every call.
+void InjectSaveFault(const SaveFault* fault);
+// The steps of each kind taken since InjectSaveFault.
+int SaveStepsTaken(SaveStep step);
+// The bytes of one write step.
+constexpr size_t MemoryWriteBlock = 512;
 // The folder that holds the running program file ("" when the system does not tell).
 std::string ProgramFolder();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "gameplay/play_state.h"
 #include "graphics/pages.h"
@@ -13,6 +14,7 @@
 #include "platform/files.h"
 #include "services/game_state.h"
 #include "services/image_sets.h"
+#include "services/player_notice.h"
 
 HighScoreTableRecord HighScoreTable;
 
@@ -21,6 +23,16 @@ namespace {
 // Set when the file exists but could not be read: saving the table in play
 // over it would lose the player's scores.
 bool FileUnreadable = false;
+int UnreadableError = 0;
+
+// The entries this game added, in the order they were entered: another copy
+// of the game may have saved the table since it was read, so the save places
+// these into the table as it is then on the disk.
+struct GameEntry {
+    uint16_t score;
+    uint8_t name[256];
+};
+std::vector<GameEntry> GameEntries;
 
 constexpr int ShownEntries = 6;
 constexpr size_t MaxEnteredName = 15;
@@ -59,42 +71,95 @@ void SetDefaultHighScores() {
     }
 }
 
-void ReadHighScores() {
+namespace {
+
+// Reads the file over the table: 0, ENOENT when there is no file, or the error
+// that kept it from being read.
+int ReadTableFile() {
     std::FILE* file = OpenFileForReading(HighScoreFileName);
-    if (file == nullptr) {
-        FileUnreadable = errno != ENOENT;
-        return;
-    }
+    if (file == nullptr) return errno;
     // A short file replaces only the start of the table; the rest keeps its values.
     uint8_t image[HighScoreFileBytes];
     EncodeTable(image);
     [[maybe_unused]] size_t read = std::fread(image, 1, sizeof image, file);
-    FileUnreadable = std::ferror(file) != 0;
+    int error = std::ferror(file) != 0 ? EIO : 0;
     std::fclose(file);
-    if (!FileUnreadable) DecodeTable(image);
+    if (error == 0) DecodeTable(image);
+    return error;
+}
+
+// The table's ranking: the first of the six shown entries that score beats
+// (so below every equal score), with the entries from there moved down one
+// place and the sixth lost; 0 when score enters nowhere. The score is signed
+// against the unsigned table score, so a negative score never enters.
+int MakeRoomFor(long score) {
+    int slot = 1;
+    while (slot <= ShownEntries && !(score > long(HighScoreTable.Scores[slot - 1]))) ++slot;
+    if (slot > ShownEntries) return 0;
+    for (int k = ShownEntries; k > slot; --k) {
+        HighScoreTable.Scores[k - 1] = HighScoreTable.Scores[k - 2];
+        std::memcpy(HighScoreTable.Names[k - 1], HighScoreTable.Names[k - 2], 256);
+    }
+    return slot;
+}
+
+void PlaceEntry(const GameEntry& entry) {
+    int slot = MakeRoomFor(entry.score);
+    if (slot == 0) return;
+    HighScoreTable.Scores[slot - 1] = entry.score;
+    std::memcpy(HighScoreTable.Names[slot - 1], entry.name, 256);
+}
+
+void TellNotSaved(int error) {
+    std::string message = std::string("High scores not saved: ") + HighScoreFileName + ": " + std::strerror(error);
+    TellPlayer(message);
+}
+
+}  // namespace
+
+void ReadHighScores() {
+    int error = ReadTableFile();
+    FileUnreadable = error != 0 && error != ENOENT;
+    UnreadableError = error;
 }
 
 void SaveHighScores() {
+    if (FileUnreadable) {
+        TellNotSaved(UnreadableError);
+        return;
+    }
+    SharedFileLock lock(HighScoreFileName);
+    // The table as the disk has it now, then this game's entries; with no
+    // file the table in memory already holds them.
+    HighScoreTableRecord ours = HighScoreTable;
+    SetDefaultHighScores();
+    int error = ReadTableFile();
+    if (error == ENOENT) {
+        HighScoreTable = ours;
+    } else if (error != 0) {
+        HighScoreTable = ours;
+        TellNotSaved(error);
+        return;
+    } else {
+        for (const GameEntry& entry : GameEntries) PlaceEntry(entry);
+    }
     uint8_t image[HighScoreFileBytes];
     EncodeTable(image);
-    if (FileUnreadable) return;
-    // A failure leaves the previous file as it was; it is not reported.
-    SaveFileSafely(ResolveFileName(HighScoreFileName), image, sizeof image);
+    // A failure leaves the previous file as it was; the entries wait for the next save.
+    if (int failed = SaveFileSafely(ResolveFileName(HighScoreFileName), image, sizeof image))
+        TellNotSaved(failed);
+    else
+        GameEntries.clear();
 }
 
 void UpdateHighScores() {
     for (int p = 1; p <= PlayerCount; ++p) {
-        // Signed player score against the unsigned table score: a negative
-        // score never enters, and an equal score ranks below.
-        long score = Players[p].score;
-        int slot = 1;
-        while (slot <= ShownEntries && !(score > long(HighScoreTable.Scores[slot - 1]))) ++slot;
-        if (slot > ShownEntries) continue;
-        for (int k = ShownEntries; k >= slot + 1; --k) {
-            HighScoreTable.Scores[k - 1] = HighScoreTable.Scores[k - 2];
-            std::memcpy(HighScoreTable.Names[k - 1], HighScoreTable.Names[k - 2], 256);
-        }
+        int slot = MakeRoomFor(Players[p].score);
+        if (slot == 0) continue;
         EnterName(slot, p);
+        GameEntry entry{HighScoreTable.Scores[slot - 1], {}};
+        std::memcpy(entry.name, HighScoreTable.Names[slot - 1], 256);
+        GameEntries.push_back(entry);
     }
     SaveHighScores();
 }

@@ -15,7 +15,10 @@ extern HighScoreTableRecord HighScoreTable;
 
 void SetDefaultHighScores();  // ten "ARDENTFOX" with 0
 void ReadHighScores();        // over the table; missing file: nothing
-void SaveHighScores();        // safely; failure: silently unsaved
+// Under the table's shared lock: re-reads the file, places the entries this
+// game added by the ranking, and saves that safely; it becomes the table in
+// memory. A failure is told to the player and keeps the entries for the next save.
+void SaveHighScores();
 
 void ShowGameOver();  // after a game: scores, then UpdateHighScores
 void UpdateHighScores();

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 #include "../support/runner.h"
@@ -136,12 +139,52 @@ TEST_F(EditorRun, RefusesSlotsOutsideOneToTwentyAndTakesLeadingZeros) {
     EXPECT_EQ(bytes[6000 + 81], 1);
 }
 
-TEST_F(EditorRun, ASaveThatFailsEndsTheProgramWithTheErrorNumber) {
-    std::filesystem::create_directory(Path("LEVEL3.DAT"));  // a folder is no file to read or replace
-    const GameRun run = RunGame(folder, std::string(ToEditor) + PlaceCells + SaveTo('3', "12") + QuitAll);
-    EXPECT_EQ(run.exitCode, EISDIR) << run.output;
-    EXPECT_NE(run.output.find("Runtime error " + std::to_string(EISDIR) + ":"), std::string::npos) << run.output;
-    EXPECT_TRUE(TraceLines(run, "write").empty());
+// A save that fails keeps the work: the player is told what failed and why,
+// a copy goes to the player's folder, and the level stays in the editor to
+// be saved elsewhere.
+TEST_F(EditorRun, ASaveThatFailsKeepsTheLevelAndACopyInThePlayersFolder) {
+    const std::string playerData = Path("data");
+    setenv("XDG_DATA_HOME", playerData.c_str(), 1);
+    const struct {
+        const char* name;
+        int error;
+        const char* shown;
+    } cases[] = {{"folder in place", EISDIR, "A FOLDER HAS THE FILE NAME"},
+                 {"write-protected", EACCES, "THE FILE MAY NOT BE WRITTEN"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Path("LEVEL3.DAT"));
+        std::filesystem::remove_all(Path("LEVEL4.DAT"));
+        std::filesystem::remove_all(playerData);
+        const std::vector<uint8_t> other(1000, 0x55);  // level 1 of the episode
+        if (c.error == EISDIR) {
+            std::filesystem::create_directory(Path("LEVEL3.DAT"));
+        } else {
+            WriteBytes(Path("LEVEL3.DAT"), other);
+            chmod(Path("LEVEL3.DAT").c_str(), 0444);
+        }
+        const GameRun run = RunGame(folder, std::string(ToEditor) + PlaceCells + SaveTo('3', "12") +
+                                                "key Enter\nwait 1\n" + SaveTo('4', "12") + QuitAll);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        const std::string copy = playerData + "/keldoran/LEVEL3.DAT";
+        EXPECT_NE(run.output.find("Level 12 of LEVEL3.DAT not saved: " + std::string(std::strerror(c.error)) +
+                                  "; a copy is in " + copy),
+                  std::string::npos)
+            << run.output;
+        EXPECT_NE(FindTrace(run, "DrawText", "text=LEVEL 12 NOT SAVED"), "");
+        EXPECT_NE(FindTrace(run, "DrawText", std::string("text=") + c.shown), "");
+        for (const std::string& saved : {copy, Path("LEVEL4.DAT")}) {
+            const std::vector<uint8_t> bytes = ReadBytes(saved);
+            ASSERT_EQ(bytes.size(), 11u * 1000 + 881) << saved;
+            for (const PlacedCell& cell : Placed) EXPECT_EQ(bytes[11000 + cell.offset], cell.code) << saved;
+        }
+        // The copy is the whole episode, so that it can take the file's place.
+        if (c.error == EACCES) {
+            EXPECT_TRUE(std::equal(other.begin(), other.end(), ReadBytes(copy).begin()));
+        }
+        chmod(Path("LEVEL3.DAT").c_str(), 0644);
+    }
+    unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(EditorRun, LoadsASlotThatSaveWritesElsewhere) {

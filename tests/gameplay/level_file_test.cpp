@@ -7,6 +7,7 @@
 #include <vector>
 #include <unistd.h>
 #include "gameplay/level.h"
+#include "../support/at_once.h"
 #include "../support/runner.h"
 
 namespace {
@@ -184,6 +185,24 @@ TEST_F(LevelFileTest, AWriteThatFailsReturnsTheErrorNumber) {
     chmod("level1.dat", 0444);
     EXPECT_EQ(WriteLevelFile("LEVEL1.DAT", 1), EACCES);
     EXPECT_EQ(ReadBytes("level1.dat"), std::vector<uint8_t>(1000, 0));
+}
+
+// Two editors saving different levels of one episode at the same moment,
+// round after round: each save keeps the other's level.
+TEST_F(LevelFileTest, TwoEditorsSavingOneEpisodeAtOnceKeepBothLevels) {
+    constexpr int Rounds = 25;
+    for (int round = 1; round <= Rounds; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(RunAtOnce(2, [round](int editor) {
+            FillGrid(10 * round + editor);
+            TimeLimit = int16_t(round);
+            if (WriteLevelFile("LEVEL1.DAT", editor + 1) != 0) _exit(1);
+        }));
+        for (int editor = 0; editor < 2; ++editor) {
+            EXPECT_FALSE(ReadLevelFile("LEVEL1.DAT", editor + 1));
+            EXPECT_TRUE(GridIs(10 * round + editor)) << "level " << editor + 1;
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "gameplay/players.h"
 #include "gameplay/shots.h"
 #include "services/game_state.h"
+#include "platform/headless/headless.h"
 
 namespace {
 
@@ -64,6 +65,37 @@ TEST_F(LevelStartTest, ResetsThePlayersShotsAndClockButKeepsScoresStatesAndFlash
 
     LevelNumber = 2;  // the file holds one level
     EXPECT_TRUE(StartLevel());
+}
+
+// An episode whose first level cannot be read goes straight to its end; the
+// console names the file and why, and only for the first level (a missing
+// later slot is how an episode ends).
+TEST_F(LevelStartTest, AnEpisodeThatCannotStartNamesItsFile) {
+    const struct {
+        int16_t level;
+        std::vector<uint8_t> file;  // {0xFF}: no file
+        const char* told;           // "" when nothing is told
+    } cases[] = {
+        {1, {0xFF}, "Episode 3 cannot start: level3.dat: no such file"},
+        {1, {}, "Episode 3 cannot start: level3.dat: the file is empty"},
+        {1, std::vector<uint8_t>(500, 0),
+         "Episode 3 cannot start: level3.dat: level 1 is not complete in the file of 500 bytes"},
+        {2, std::vector<uint8_t>(1000, 0), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        std::remove("level3.dat");
+        if (c.file != std::vector<uint8_t>{0xFF}) WriteBytes("level3.dat", c.file);
+        size_t before = HeadlessConsoleText().size();
+        EpisodeNumber = 3;
+        LevelNumber = c.level;
+        EXPECT_TRUE(StartLevel());
+        std::string told = HeadlessConsoleText().substr(before);
+        if (*c.told)
+            EXPECT_EQ(told, std::string(c.told) + "\n");
+        else
+            EXPECT_EQ(told, "");
+    }
 }
 
 }  // namespace

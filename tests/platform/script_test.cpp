@@ -2,6 +2,8 @@
 // clock; and the runner's options and exit codes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <sys/wait.h>
 
 #include "platform/headless/headless.h"
@@ -132,9 +134,12 @@ RunResult RunRunner(const TempDir& work, const std::string& arguments, const std
 TEST(HeadlessRunner, RejectsBadOptionsAndScripts) {
     TempDir work;
     WriteFile(work / "bad.txt", "wait 1\nkey Enter\nwiat 2\n");
+    WriteFile(work / "nul.txt", std::string("wait 1\nkey a\0b\n", 15));
+    mkfifo((work / "fifo").c_str(), 0644);
     const struct {
         const char* arguments;
         const char* message;
+        int status = 2;
     } cases[] = {
         {"--frobnicate 1", "unknown option --frobnicate"},
         {"--script", "missing value"},
@@ -146,7 +151,13 @@ TEST(HeadlessRunner, RejectsBadOptionsAndScripts) {
         {"--max-seconds ten", "--max-seconds wants"},
         {"--script missing.txt", "cannot read the script missing.txt"},
         {"--script bad.txt", "bad.txt: line 3: unknown command 'wiat'"},
-        {"--script /dev/zero", "/dev/zero: line 1: longer than 4096 characters"},
+        {"--script nul.txt", "nul.txt: line 2: a NUL byte in the line"},
+        {"--script /dev/zero", "the script /dev/zero is not a file"},
+        {"--script fifo", "the script fifo is not a file"},
+        // A device or FIFO is no recording: neither read for ever nor waited on.
+        {"--replay /dev/zero", "cannot read /dev/zero: No such device", 3},
+        {"--replay fifo", "fifo: No such device", 3},
+        {"--replay .", "Is a directory", 3},
         {"--script .", "the script . is a folder"},
         {"--dir no-such-dir", "cannot enter no-such-dir"},
         {"--trace no-such-dir/run.trace", "cannot write the trace no-such-dir/run.trace"},
@@ -154,7 +165,7 @@ TEST(HeadlessRunner, RejectsBadOptionsAndScripts) {
     };
     for (const auto& c : cases) {
         RunResult result = RunRunner(work, c.arguments);
-        EXPECT_EQ(result.status, 2) << c.arguments;
+        EXPECT_EQ(result.status, c.status) << c.arguments;
         EXPECT_NE(result.errors.find(c.message), std::string::npos) << c.arguments << " -> " << result.errors;
     }
 }
@@ -181,7 +192,8 @@ TEST(HeadlessRunner, StopsAtTheTimeLimitAndWritesWhereItWasStarted) {
 // signal ignored so that the write fails), after which no WAV is left.
 TEST(HeadlessRunner, AFailedWriteOfTheTraceOrWavEndsTheRun) {
     TempDir work;
-    const std::string run = "--dir '" KELDORAN_GAME_DIR "' --max-seconds 2 --script /dev/null ";
+    WriteFile(work / "empty.txt", "");
+    const std::string run = "--dir '" KELDORAN_GAME_DIR "' --max-seconds 2 --script '" + work.path + "/empty.txt' ";
     const struct {
         std::string arguments;
         const char* shell;

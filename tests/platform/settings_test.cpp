@@ -7,6 +7,8 @@
 #include "platform/headless/headless.h"
 #include "temp_dir.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 bool SameKey(const HeldKey& a, const HeldKey& b) {
@@ -155,6 +157,74 @@ TEST(Settings, FileInTheGameFolderIsFoundInAnyCaseAndUsed) {
     EXPECT_EQ(TypematicNextDueMilliseconds(), 300u);
     HeadlessReset();
     EXPECT_EQ(CurrentSettings().repeatDelayMilliseconds, DefaultTypematicDelayMilliseconds);
+}
+
+// Windows and old Mac editors end lines with CR LF or CR alone; the line
+// numbers in messages count lines whatever ends them.
+TEST(Settings, AnyLineEndingIsALineEnding) {
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(end)));
+        const std::string e = end;
+        std::vector<std::string> messages;
+        Settings read = ReadSettings("# keys" + e + "[keyboard]" + e + "repeat delay = 300" + e + e + "bad line" + e,
+                                     "K.INI", &messages);
+        EXPECT_EQ(read.repeatDelayMilliseconds, 300u);
+        EXPECT_EQ(messages, std::vector<std::string>{"K.INI line 5: cannot read 'bad line'; write key = value"});
+    }
+}
+
+// A damaged file is told in a few short lines: at most 80 characters of a bad
+// line, control bytes escaped, 20 messages and a count of the rest.
+TEST(Settings, MessagesAboutADamagedFileStayShortAndPrintable) {
+    std::vector<std::string> messages;
+    ReadSettings(std::string(100000, 'x') + "\n[display]\nscale = \x1b[2J" + std::string(1, '\0') + "\xff\n", "K.INI",
+                 &messages);
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "K.INI line 1: cannot read '" + std::string(80, 'x') + "...'; write key = value",
+                            "K.INI line 3: scale wants a number from 0 to 8, not '\\x1B[2J\\x00\\xFF'; "
+                            "the default is used"}));
+
+    std::string many;
+    for (int i = 0; i < 25; ++i) many += "bad\n";
+    ReadSettings(many, "K.INI", &messages);
+    ASSERT_EQ(messages.size(), 21u);
+    EXPECT_EQ(messages[19], "K.INI line 20: cannot read 'bad'; write key = value");
+    EXPECT_EQ(messages[20], "K.INI: 5 more messages");
+}
+
+// A chain of modifiers is read in one pass: 200,000 of them in well under the
+// time the quadratic reader took for 100,000 (about 5 s), yet no timing is
+// measured here: the chain only has to be read and refused.
+TEST(Settings, AChainOfModifiersIsRefusedWithAShortMessage) {
+    std::string chain;
+    for (int i = 0; i < 200000; ++i) chain += "Shift+";
+    std::vector<std::string> messages;
+    ReadSettings("[player 1]\nfire = " + chain + "Ctrl+q\n", "K.INI", &messages);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "K.INI line 2: a key of play is one key without Shift, Ctrl or Alt, not '" +
+                               chain.substr(0, 80) + "...'; the default is used");
+}
+
+// What is not a regular file is not openable: told, and the defaults used.
+TEST(Settings, AFolderOrFifoForTheFileGivesTheDefaults) {
+    for (bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "fifo" : "folder");
+        TempDir folder;
+        if (fifo)
+            ASSERT_EQ(mkfifo((folder / "KELDORAN.INI").c_str(), 0644), 0);
+        else
+            std::filesystem::create_directory(folder / "KELDORAN.INI");
+        std::string previous = std::filesystem::current_path().string();
+        std::filesystem::current_path(folder.path);
+        HeadlessReset();
+        LoadSettingsFile();
+        std::filesystem::current_path(previous);
+        EXPECT_NE(HeadlessConsoleText().find(fifo ? "KELDORAN.INI: not openable (No such device)"
+                                                  : "KELDORAN.INI: not openable (Is a directory)"),
+                  std::string::npos)
+            << HeadlessConsoleText();
+        EXPECT_EQ(CurrentSettings().repeatDelayMilliseconds, DefaultTypematicDelayMilliseconds);
+    }
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <sys/stat.h>
 #include <string>
 #include <vector>
 
+#include "../support/at_once.h"
 #include "../support/runner.h"
 #include "gameplay/play_state.h"
 #include "platform/headless/headless.h"
@@ -130,6 +132,7 @@ TEST_F(HighScoresTest, UpdateRanksPlayersAndSavesTheWholeTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::remove(Path(HighScoreFileName).c_str());  // the table in memory is the whole table
         SetDefaultHighScores();
         for (int i = 0; i < 6; ++i) {
             if (c.table[size_t(i)] != 0) SetEntry(i + 1, "T" + std::to_string(i + 1), c.table[size_t(i)]);
@@ -228,9 +231,78 @@ TEST_F(HighScoresTest, AFileThatMayNotBeWrittenOrReadIsLeftAlone) {
     }
     // Once the file is readable again, saving works as before.
     ReadHighScores();
-    SetEntry(2, "NEW", 900);
-    SaveHighScores();
-    EXPECT_EQ(ReadBytes(Path(HighScoreFileName))[HighScoreNamesBytes + 2], 900 & 0xFF);
+    PlayerCount = 1;
+    Players[1].score = 900;
+    Type("new");
+    Typed.push_back(Enter);
+    UpdateHighScores();
+    EXPECT_EQ(ReadBytes(Path(HighScoreFileName))[HighScoreNamesBytes], 900 & 0xFF);
+}
+
+// Two copies of the game in one folder, both started before either game
+// ends: each save keeps the other's entry, round after round.
+TEST_F(HighScoresTest, TwoGamesEndingAtOnceBothKeepTheirEntries) {
+    constexpr int Rounds = 25;
+    for (int round = 1; round <= Rounds; ++round) {
+        SCOPED_TRACE(round);
+        SetDefaultHighScores();
+        ReadHighScores();
+        bool ended = RunAtOnce(2, [round](int game) {
+            PlayerCount = 1;
+            Players[1].score = int16_t(10 * round + game);
+            Type("g" + std::to_string(game) + "r" + std::to_string(round));
+            Typed.push_back(Enter);
+            UpdateHighScores();
+        });
+        ASSERT_TRUE(ended);
+        SetDefaultHighScores();
+        ReadHighScores();
+        EXPECT_EQ(Name(1), "G1R" + std::to_string(round));
+        EXPECT_EQ(Name(2), "G0R" + std::to_string(round));
+        EXPECT_EQ(HighScoreTable.Scores[1], 10 * round);
+    }
+}
+
+// A save that fails is told, and the game's entry waits for the next save.
+TEST_F(HighScoresTest, AFailedSaveIsToldAndItsEntryKeptForTheNextSave) {
+    WriteBytes(Path(HighScoreFileName), std::vector<uint8_t>(HighScoreFileBytes, 0));
+    chmod(Path(HighScoreFileName).c_str(), 0444);
+    ReadHighScores();
+    PlayerCount = 1;
+    Players[1].score = 300;
+    Type("kept");
+    Typed.push_back(Enter);
+    UpdateHighScores();
+    EXPECT_NE(HeadlessConsoleText().find("High scores not saved: KELDORAN.HSC: Permission denied"), std::string::npos)
+        << HeadlessConsoleText();
+
+    chmod(Path(HighScoreFileName).c_str(), 0644);
+    Players[1].score = 200;
+    Type("next");
+    Typed.push_back(Enter);
+    UpdateHighScores();
+    SetDefaultHighScores();
+    ReadHighScores();
+    EXPECT_EQ(Name(1), "KEPT");
+    EXPECT_EQ(Name(2), "NEXT");
+}
+
+// What is not a regular file is not waited on at the start, and not saved over.
+TEST_F(HighScoresTest, AFifoOrFolderForTheTableIsNeitherWaitedOnNorReplaced) {
+    for (bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "fifo" : "folder");
+        std::filesystem::remove_all(Path(HighScoreFileName));
+        if (fifo)
+            ASSERT_EQ(mkfifo(Path(HighScoreFileName).c_str(), 0644), 0);
+        else
+            std::filesystem::create_directory(Path(HighScoreFileName));
+        SetDefaultHighScores();
+        ReadHighScores();
+        EXPECT_EQ(Name(1), "ARDENTFOX");
+        SaveHighScores();
+        EXPECT_EQ(std::filesystem::is_fifo(Path(HighScoreFileName)), fifo);
+    }
+    EXPECT_NE(HeadlessConsoleText().find("High scores not saved: KELDORAN.HSC: No such device"), std::string::npos);
 }
 
 }  // namespace

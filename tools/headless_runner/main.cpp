@@ -139,8 +139,10 @@ std::string Absolute(const std::string& base, const std::string& path) {
 bool ReadScript(const std::string& path, const std::string& name, const std::string& baseDirectory,
                 std::vector<ScriptCommand>* commands, std::string* error) {
     if (name == "-") return ParseScript(std::cin, baseDirectory, commands, error);
+    // A FIFO or device could block the start or never end.
     struct stat info;
     if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) Fail("the script " + name + " is a folder");
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) Fail("the script " + name + " is not a file");
     std::ifstream file(path, std::ios::binary);
     if (!file) Fail("cannot read the script " + name + ": " + std::strerror(errno));
     return ParseScript(file, baseDirectory, commands, error);

@@ -15,6 +15,10 @@ void SplitName(const std::string& name, std::string* directory, std::string* bas
 // The folder part of name, "." for a bare name.
 std::string DirectoryOf(const std::string& name);
 
+// The lock file of SharedFileLock for name: beside it, hidden, named from the
+// name in lower case so that every spelling meets at one lock.
+std::string LockFileFor(const std::string& name);
+
 // The names in folder ("" for the current one); empty when it cannot be read.
 std::vector<std::string> FolderEntries(const std::string& folder);
 

@@ -40,9 +40,16 @@ std::string ResolveFileName(const std::string& name) {
     return best.empty() ? name : directory + best;
 }
 
+std::string LockFileFor(const std::string& name) {
+    std::string directory, base;
+    SplitName(PathForSaving(name), &directory, &base);
+    for (char& c : base) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return directory + "." + base + ".keldoran-lock";
+}
+
 int SaveFileSafely(const std::string& name, const void* data, size_t size) {
-    if (SaveToMemoryFile(name, data, size)) return 0;
-    int error = SaveReplacing(PathForSaving(name), data, size);
+    int error =
+        MemoryFilesServed() ? SaveToMemoryFile(name, data, size) : SaveReplacing(PathForSaving(name), data, size);
     if (error != 0) {
         TraceWrite(name, "error", error);
         return error;

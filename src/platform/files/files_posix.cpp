@@ -213,12 +213,19 @@ int SaveReplacing(const std::string& target, const void* data, size_t size) {
 }
 
 std::FILE* OpenExistingForReading(const std::string& path) {
+    // Opened without waiting, so that a FIFO without a writer is refused rather than waited for.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
     struct stat info;
-    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        errno = EISDIR;
-        return nullptr;
+    int refusal = fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : !S_ISREG(info.st_mode) ? ENODEV : 0;
+    if (refusal == 0 && fcntl(fd, F_SETFL, 0) != 0) refusal = errno;
+    std::FILE* file = refusal == 0 ? fdopen(fd, "rb") : nullptr;
+    if (file == nullptr) {
+        if (refusal == 0) refusal = errno;
+        close(fd);
+        errno = refusal;
     }
-    return std::fopen(path.c_str(), "rb");
+    return file;
 }
 
 int CheckAccess(const std::string& path, int how) {

@@ -1,4 +1,5 @@
 // Reading files by name, from the disk or from a set served in memory.
+#include <algorithm>
 #include <cerrno>
 #include <strings.h>
 
@@ -9,6 +10,18 @@
 namespace {
 
 MemoryFiles* Served = nullptr;
+
+SaveFault Fault;
+bool FaultSet = false;
+int StepsTaken[3] = {};
+
+// Counts the step; 0, or the injected fault's error (or its stop).
+int TakeStep(SaveStep step) {
+    int taken = ++StepsTaken[int(step)];
+    if (!FaultSet || Fault.step != step || Fault.nth != taken) return 0;
+    if (Fault.stop) throw SaveStopped{};
+    return Fault.error;
+}
 
 std::FILE* OpenMemoryFile(const std::string& name) {
     auto found = Served->find(name);
@@ -36,11 +49,46 @@ std::FILE* OpenFileForReading(const std::string& name) {
     return OpenExistingForReading(path);
 }
 
+int ReadWholeFile(const std::string& name, size_t maxBytes, std::vector<uint8_t>* bytes) {
+    bytes->clear();
+    std::FILE* file = OpenFileForReading(name);
+    if (file == nullptr) return errno;
+    uint8_t buffer[65536];
+    size_t got;
+    while (bytes->size() <= maxBytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes->insert(bytes->end(), buffer, buffer + got);
+    int error = std::ferror(file) ? EIO : bytes->size() > maxBytes ? EFBIG : 0;
+    std::fclose(file);
+    return error;
+}
+
 void ServeMemoryFiles(MemoryFiles* files) { Served = files; }
 
-bool SaveToMemoryFile(const std::string& name, const void* data, size_t size) {
-    if (Served == nullptr) return false;
+bool MemoryFilesServed() { return Served != nullptr; }
+
+int SaveToMemoryFile(const std::string& name, const void* data, size_t size) {
     const auto* bytes = static_cast<const uint8_t*>(data);
-    (*Served)[name].assign(bytes, bytes + size);
-    return true;
+    const std::string temporary = "." + name + ".keldoran-save-000000";
+    std::vector<uint8_t>& written = (*Served)[temporary];
+    written.clear();
+    int error = 0;
+    size_t at = 0;
+    do {
+        if ((error = TakeStep(SaveStep::Write)) == 0)
+            written.insert(written.end(), bytes + at, bytes + std::min(size, at + MemoryWriteBlock));
+        at += MemoryWriteBlock;
+    } while (error == 0 && at < size);
+    if (error == 0) error = TakeStep(SaveStep::Sync);
+    if (error == 0) error = TakeStep(SaveStep::Rename);
+    if (error == 0) (*Served)[name] = std::move(written);
+    Served->erase(temporary);
+    return error;
 }
+
+void InjectSaveFault(const SaveFault* fault) {
+    if (fault != nullptr) Fault = *fault;
+    FaultSet = fault != nullptr;
+    for (int& taken : StepsTaken) taken = 0;
+}
+
+int SaveStepsTaken(SaveStep step) { return StepsTaken[int(step)]; }

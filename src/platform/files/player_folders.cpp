@@ -68,3 +68,11 @@ std::string PathForSaving(const std::string& name) {
     std::filesystem::create_directories(FromUtf8(folder), ignored);
     return ResolveFileName(folder + "/" + name);
 }
+
+std::string PlayerDataFolder() {
+    std::string folder = PlayerFoldersFromEnvironment().data;
+    std::error_code error;
+    if (folder.empty()) return "";
+    std::filesystem::create_directories(FromUtf8(folder), error);
+    return std::filesystem::is_directory(FromUtf8(folder), error) ? folder : "";
+}

@@ -18,6 +18,8 @@ namespace {
 constexpr double MaxWaitSeconds = 1e7;
 constexpr uint64_t ClickMicroseconds = 100000;
 constexpr size_t MaxScriptLineBytes = 4096;
+// Far more than any test types; a script cannot make the runner hold more.
+constexpr size_t MaxScriptCommands = 1000000;
 
 std::vector<ScriptCommand> Commands;
 size_t NextCommand = 0;
@@ -236,9 +238,11 @@ bool ParseScript(std::istream& in, const std::string& baseDirectory, std::vector
     int number = 0;
     for (std::string line; ReadLine(in, &line);) {
         ++number;
-        std::string problem = line.size() > MaxScriptLineBytes
-                                  ? "longer than " + std::to_string(MaxScriptLineBytes) + " characters"
-                                  : ParseLine(line, baseDirectory, commands);
+        std::string problem =
+            line.size() > MaxScriptLineBytes       ? "longer than " + std::to_string(MaxScriptLineBytes) + " characters"
+            : line.find('\0') != std::string::npos ? "a NUL byte in the line"
+            : commands->size() >= MaxScriptCommands ? "more than " + std::to_string(MaxScriptCommands) + " commands"
+                                                    : ParseLine(line, baseDirectory, commands);
         if (!problem.empty()) {
             *error = "line " + std::to_string(number) + ": " + problem;
             return false;

@@ -12,6 +12,7 @@
 #include "platform/keyboard/key_queue.h"
 #include "platform/runtime/quit_request.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/lifecycle.h"
 
 namespace {
@@ -202,19 +203,13 @@ void JournalAddSink(JournalSink sink, void* context) {
 }
 
 bool JournalReplayFrom(const std::string& path, std::string* error) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        *error = "cannot read " + path + ": " + std::strerror(errno);
-        return false;
-    }
+    // A recording of hours is a few MB; more is no recording, and /dev/zero must not fill the memory.
+    constexpr size_t MaxRecordingBytes = size_t(64) << 20;
     std::vector<uint8_t> bytes;
-    uint8_t buffer[65536];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    bool failed = std::ferror(file);
-    std::fclose(file);
-    if (failed) {
-        *error = "cannot read " + path;
+    if (int failed = ReadWholeFile(path, MaxRecordingBytes, &bytes)) {
+        *error = "cannot read " + path + ": " +
+                 (failed == EFBIG ? "longer than " + std::to_string(MaxRecordingBytes >> 20) + " MB"
+                                  : std::string(std::strerror(failed)));
         return false;
     }
     JournalHeader header;

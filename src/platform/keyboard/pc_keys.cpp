@@ -2,6 +2,8 @@
 // keys and combinations that only extended keyboards report).
 #include "platform/keyboard/pc_keys.h"
 
+#include <cstdio>
+
 #include <strings.h>
 
 namespace {
@@ -156,10 +158,13 @@ constexpr KeyRow Rows[PcKeyCount] = {
     Same("KPEnter", Pair(28, 13), Pair(28, 10)),
 };
 
-bool TakePrefix(std::string* text, const char* prefix) {
+// Moves *at past prefix when text holds it there and more follows. Only the
+// position moves: erasing from the front would make a long chain of
+// modifiers take quadratic time.
+bool TakePrefix(const std::string& text, size_t* at, const char* prefix) {
     size_t length = std::char_traits<char>::length(prefix);
-    if (text->size() <= length || strncasecmp(text->c_str(), prefix, length) != 0) return false;
-    text->erase(0, length);
+    if (text.size() - *at <= length || strncasecmp(text.c_str() + *at, prefix, length) != 0) return false;
+    *at += length;
     return true;
 }
 
@@ -212,23 +217,24 @@ bool KeystrokeForKey(PcKey key, const KeyModifiers& modifiers, Keystroke* out) {
 }
 
 bool PcKeyForName(const std::string& text, PcKey* key, KeyModifiers* modifiers, std::string* error) {
-    std::string rest = text;
+    size_t at = 0;
     KeyModifiers found;
     for (bool more = true; more;) {
         more = false;
-        if (TakePrefix(&rest, "Shift+")) more = found.shift = true;
-        if (TakePrefix(&rest, "Ctrl+")) more = found.ctrl = true;
-        if (TakePrefix(&rest, "Alt+")) more = found.alt = true;
+        if (TakePrefix(text, &at, "Shift+")) more = found.shift = true;
+        if (TakePrefix(text, &at, "Ctrl+")) more = found.ctrl = true;
+        if (TakePrefix(text, &at, "Alt+")) more = found.alt = true;
     }
+    const std::string rest = text.substr(at);
     bool shift = false;
     if (!(rest.size() == 1 ? KeyForCharacter(rest[0], key, &shift) : KeyForName(rest, key))) {
-        *error = "unknown key '" + rest + "'";
+        *error = "unknown key " + QuotedForMessage(rest);
         return false;
     }
     found.shift = found.shift || shift;
     Keystroke unused;
     if (!KeystrokeForKey(*key, found, &unused)) {
-        *error = "'" + text + "' gives no keystroke on a PC keyboard";
+        *error = QuotedForMessage(text) + " gives no keystroke on a PC keyboard";
         return false;
     }
     *modifiers = found;
@@ -240,3 +246,21 @@ bool KeystrokeForName(const std::string& text, Keystroke* out, std::string* erro
     KeyModifiers modifiers;
     return PcKeyForName(text, &key, &modifiers, error) && KeystrokeForKey(key, modifiers, out);
 }
+
+std::string EscapedForMessage(const std::string& text) {
+    constexpr size_t MaxQuoted = 80;
+    std::string quoted;
+    for (size_t i = 0; i < text.size() && i < MaxQuoted; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= ' ' && c < 0x7F) {
+            quoted += char(c);
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            quoted += escaped;
+        }
+    }
+    return text.size() > MaxQuoted ? quoted + "..." : quoted;
+}
+
+std::string QuotedForMessage(const std::string& text) { return "'" + EscapedForMessage(text) + "'"; }

@@ -122,3 +122,9 @@ bool KeystrokeForName(const std::string& text, Keystroke* out, std::string* erro
 // The same names as the key pressed with its modifiers, for holding a key
 // (typematic repeat, pads); false when the combination gives no keystroke.
 bool PcKeyForName(const std::string& text, PcKey* key, KeyModifiers* modifiers, std::string* error);
+
+// text for a message about a file the player wrote: at most 80 characters of
+// it ("..." when there are more), control and non-ASCII bytes as \xNN, so that
+// a damaged file cannot flood or garble the terminal. Quoted: in single quotes.
+std::string EscapedForMessage(const std::string& text);
+std::string QuotedForMessage(const std::string& text);

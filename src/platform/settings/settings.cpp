@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/settings/settings_file.h"
 #include "platform/keyboard/typematic.h"
@@ -54,7 +54,7 @@ bool ParsePlayKey(const std::string& text, HeldKey* key, std::string* error) {
     Keystroke plain;
     bool letter = KeystrokeForKey(found, KeyModifiers{}, &plain) && plain.character >= 'a' && plain.character <= 'z';
     if ((modifiers.shift && !letter) || modifiers.ctrl || modifiers.alt) {
-        *error = "a key of play is one key without Shift, Ctrl or Alt, not '" + text + "'";
+        *error = "a key of play is one key without Shift, Ctrl or Alt, not " + QuotedForMessage(text);
         return false;
     }
     *key = {found, KeyModifiers{}};
@@ -76,7 +76,7 @@ bool ParseBinding(const std::string& text, PadBinding* binding, std::string* err
         int a = 0;
         while (a < ActionFire && word.substr(5) != ActionNames[a]) ++a;
         if (a == ActionFire) {
-            *error = "'" + text + "' is not move up, move right, move down or move left";
+            *error = QuotedForMessage(text) + " is not move up, move right, move down or move left";
             return false;
         }
         result.action = static_cast<PlayAction>(a);
@@ -104,22 +104,20 @@ std::string KeyRole(int player, int action) {
 // What reading one file collects: the settings so far, and the line of every
 // key of play that the file gave (0: the default), to name in a refusal.
 struct Reading {
-    std::string fileName;
-    std::vector<std::string>* messages;
+    SettingsMessages messages;
     Settings settings;
     int keyLines[KeyTablePlayers][PlayActionCount];
     int quitLine;
 };
 
-void Complain(Reading& r, int line, const std::string& what) {
-    r.messages->push_back(SettingsMessage(r.fileName, line, what));
-}
+void Complain(Reading& r, int line, const std::string& what) { r.messages.Add(line, what); }
 
 void Number(Reading& r, const SettingsLine& line, double low, double high, double* value) {
     if (!ParseNumber(line.value, low, high, value)) {
         char range[64];
         std::snprintf(range, sizeof range, "a number from %g to %g", low, high);
-        Complain(r, line.line, line.key + " wants " + range + ", not '" + line.value + "'; the default is used");
+        Complain(r, line.line,
+                 line.key + " wants " + range + ", not " + QuotedForMessage(line.value) + "; the default is used");
     }
 }
 
@@ -130,16 +128,19 @@ void Whole(Reading& r, const SettingsLine& line, int low, int high, Integer* val
     if (number == std::floor(number))
         *value = static_cast<Integer>(number);
     else
-        Complain(r, line.line, line.key + " wants a whole number, not '" + line.value + "'; the default is used");
+        Complain(r, line.line,
+                 line.key + " wants a whole number, not " + QuotedForMessage(line.value) + "; the default is used");
 }
 
 void YesNo(Reading& r, const SettingsLine& line, bool* value) {
     if (!ParseYesNo(line.value, value))
-        Complain(r, line.line, line.key + " wants yes or no, not '" + line.value + "'; the default is used");
+        Complain(r, line.line,
+                 line.key + " wants yes or no, not " + QuotedForMessage(line.value) + "; the default is used");
 }
 
 void Unknown(Reading& r, const SettingsLine& line) {
-    Complain(r, line.line, "no setting '" + line.key + "' in [" + line.section + "]");
+    Complain(r, line.line,
+             "no setting " + QuotedForMessage(line.key) + " in [" + EscapedForMessage(line.section) + "]");
 }
 
 void TakeKeyOfPlay(Reading& r, const SettingsLine& line, HeldKey* key, int* keyLine) {
@@ -175,7 +176,8 @@ void TakeDisplay(Reading& r, const SettingsLine& line) {
         else if (value == "fill")
             r.settings.wholeNumberScaling = false;
         else
-            Complain(r, line.line, "scaling is whole or fill, not '" + line.value + "'; the default is used");
+            Complain(r, line.line,
+                     "scaling is whole or fill, not " + QuotedForMessage(line.value) + "; the default is used");
     } else if (line.key == "renderer") {
         if (value == "auto")
             r.settings.renderer = RendererChoice::Auto;
@@ -185,7 +187,8 @@ void TakeDisplay(Reading& r, const SettingsLine& line) {
             r.settings.renderer = RendererChoice::Accelerated;
         else
             Complain(r, line.line,
-                     "renderer is auto, software or accelerated, not '" + line.value + "'; the default is used");
+                     "renderer is auto, software or accelerated, not " + QuotedForMessage(line.value) +
+                         "; the default is used");
     } else {
         Unknown(r, line);
     }
@@ -196,7 +199,8 @@ void TakeBuffer(Reading& r, const SettingsLine& line) {
     Whole(r, line, 128, 4096, &frames);
     if ((frames & (frames - 1)) != 0)
         Complain(r, line.line,
-                 "buffer wants a power of two (128, 256, ... 4096), not '" + line.value + "'; the default is used");
+                 "buffer wants a power of two (128, 256, ... 4096), not " + QuotedForMessage(line.value) +
+                     "; the default is used");
     else
         r.settings.audioBufferFrames = frames;
 }
@@ -214,7 +218,8 @@ void TakePads(Reading& r, const SettingsLine& line) {
 void TakeBinding(Reading& r, const SettingsLine& line, PadBinding* table) {
     PadButton button;
     if (!PadButtonForName(line.key, &button)) {
-        Complain(r, line.line, "'" + line.key + "' is not a pad button (a, b, x, y, back, start, dpup, ...)");
+        Complain(r, line.line,
+                 QuotedForMessage(line.key) + " is not a pad button (a, b, x, y, back, start, dpup, ...)");
         return;
     }
     std::string error;
@@ -277,12 +282,23 @@ void CheckPlayKeys(Reading& r) {
     }
 }
 
+// The whole file into *text; 0 or an errno-style number (EFBIG past
+// MaxSettingsBytes: no settings file is that long).
+int ReadSettingsText(const std::string& name, std::string* text) {
+    constexpr size_t MaxSettingsBytes = 1 << 20;
+    std::vector<uint8_t> bytes;
+    int error = ReadWholeFile(name, MaxSettingsBytes, &bytes);
+    text->assign(bytes.begin(), bytes.end());
+    return error;
+}
+
 }  // namespace
 
 Settings ReadSettings(const std::string& text, const std::string& fileName, std::vector<std::string>* messages) {
-    Reading reading{fileName, messages, DefaultSettings(), {}, 0};
-    for (const SettingsLine& line : ReadSettingsLines(text, fileName, messages)) Take(reading, line);
+    Reading reading{SettingsMessages(fileName), DefaultSettings(), {}, 0};
+    for (const SettingsLine& line : ReadSettingsLines(text, &reading.messages)) Take(reading, line);
     CheckPlayKeys(reading);
+    *messages = reading.messages.Lines();
     return reading.settings;
 }
 
@@ -295,12 +311,16 @@ void UseSettings(const Settings& settings) {
 
 void LoadSettingsFile() {
     std::string name = PathForReading(SettingsFileName);
-    std::ifstream file(name, std::ios::binary);
-    if (!file) {
+    std::string text;
+    if (int error = ReadSettingsText(name, &text)) {
+        // A missing file is the usual case: the defaults, without a word.
+        if (error != ENOENT) {
+            std::string told = name + ": not openable (" + std::strerror(error) + "); the default settings are used";
+            ConsoleWriteLine(told.c_str());
+        }
         UseSettings(DefaultSettings());
         return;
     }
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::vector<std::string> messages;
     Settings settings = ReadSettings(text, name, &messages);
     for (const std::string& message : messages) ConsoleWriteLine(message.c_str());

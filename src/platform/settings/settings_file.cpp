@@ -3,6 +3,8 @@
 #include <cctype>
 #include <sstream>
 
+#include "platform/keyboard/pc_keys.h"
+
 namespace {
 
 std::string Trimmed(const std::string& text) {
@@ -29,23 +31,35 @@ std::string WithoutComment(const std::string& line) {
 
 }  // namespace
 
-std::string SettingsMessage(const std::string& fileName, int line, const std::string& what) {
-    return fileName + " line " + std::to_string(line) + ": " + what;
+void SettingsMessages::Add(int line, const std::string& what) {
+    if (shown_.size() < MaxShown)
+        shown_.push_back(fileName_ + " line " + std::to_string(line) + ": " + what);
+    else
+        ++more_;
 }
 
-std::vector<SettingsLine> ReadSettingsLines(const std::string& text, const std::string& fileName,
-                                            std::vector<std::string>* messages) {
+std::vector<std::string> SettingsMessages::Lines() const {
+    std::vector<std::string> lines = shown_;
+    if (more_ > 0)
+        lines.push_back(fileName_ + ": " + std::to_string(more_) + (more_ == 1 ? " more message" : " more messages"));
+    return lines;
+}
+
+std::vector<SettingsLine> ReadSettingsLines(const std::string& text, SettingsMessages* messages) {
     std::vector<SettingsLine> lines;
-    std::istringstream stream(text);
     std::string section;
     int number = 0;
-    for (std::string raw; std::getline(stream, raw);) {
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        std::string raw = text.substr(start, end - start);
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         ++number;
-        std::string line = Trimmed(WithoutComment(raw.substr(0, raw.find('\r'))));
+        std::string line = Trimmed(WithoutComment(raw));
         if (line.empty()) continue;
         if (line.front() == '[') {
             if (line.back() != ']' || Normalised(line.substr(1, line.size() - 2)).empty())
-                messages->push_back(SettingsMessage(fileName, number, "a section is written [NAME]"));
+                messages->Add(number, "a section is written [NAME]");
             else
                 section = Normalised(line.substr(1, line.size() - 2));
             continue;
@@ -53,7 +67,7 @@ std::vector<SettingsLine> ReadSettingsLines(const std::string& text, const std::
         size_t equals = line.find('=');
         std::string key = equals == std::string::npos ? "" : Normalised(line.substr(0, equals));
         if (key.empty()) {
-            messages->push_back(SettingsMessage(fileName, number, "cannot read '" + line + "'; write key = value"));
+            messages->Add(number, "cannot read " + QuotedForMessage(line) + "; write key = value");
             continue;
         }
         lines.push_back({section, key, Trimmed(line.substr(equals + 1)), number});

@@ -4,6 +4,7 @@
 // between their words.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 struct SettingsLine {
@@ -13,10 +14,23 @@ struct SettingsLine {
     int line;             // counted from 1
 };
 
-// The key = value lines of text in order. A line that is neither a section,
-// a key = value line nor a comment adds "FILE line N: why" to *messages.
-std::vector<SettingsLine> ReadSettingsLines(const std::string& text, const std::string& fileName,
-                                            std::vector<std::string>* messages);
+// The messages about one file, each "FILE line N: what": the first
+// MaxShown kept, the rest only counted, so that a file of bad lines cannot
+// fill the memory or the terminal.
+class SettingsMessages {
+  public:
+    static constexpr size_t MaxShown = 20;
+    explicit SettingsMessages(std::string fileName) : fileName_(std::move(fileName)) {}
+    void Add(int line, const std::string& what);
+    // The kept messages, then "FILE: N more messages" when there were more.
+    std::vector<std::string> Lines() const;
 
-// "FILE line N: what", the form of every message about the file.
-std::string SettingsMessage(const std::string& fileName, int line, const std::string& what);
+  private:
+    std::string fileName_;
+    std::vector<std::string> shown_;
+    size_t more_ = 0;
+};
+
+// The key = value lines of text in order; lines end with LF, CR LF or CR. A
+// line that is neither a section, a key = value line nor a comment is told.
+std::vector<SettingsLine> ReadSettingsLines(const std::string& text, SettingsMessages* messages);
