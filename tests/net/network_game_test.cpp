@@ -141,13 +141,16 @@ class NetworkGameTest : public GameFolderTest {
     }
     std::string Folder(const std::string& name) const { return Path(name); }
 
-    // What every machine must end with as the host did.
+    // What every machine must end with as the host did; the host's save
+    // stays the host's.
     void ExpectSameAsHost(const std::string& machine) {
-        for (const char* file : {"trace.txt", "17.png", "25.png", "29.png", "final.png", "KELDORAN.HSC"}) {
+        for (const char* file : {"trace.txt", "17.png", "25.png", "29.png", "final.png"}) {
             std::vector<uint8_t> host = ReadBytes(Path("host/") + file);
             EXPECT_FALSE(host.empty()) << file;
             EXPECT_TRUE(ReadBytes(Path(machine + "/") + file) == host) << machine << " differs in " << file;
         }
+        EXPECT_TRUE(FileExists(Path("host/KELDORAN.HSC")));
+        EXPECT_FALSE(FileExists(Path(machine + "/KELDORAN.HSC"))) << machine << " saved the host's high scores";
     }
     // The keys typed on the joined machines did all the host's game did.
     void ExpectTheJoinedKeysPlayed() {

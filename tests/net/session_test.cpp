@@ -178,9 +178,11 @@ TEST_F(NetSessionTest, AnotherVersionIsToldOnBothSides) {
     Joined machine;
     std::string error;
     EXPECT_FALSE(machine.Join(host.port, &error, NetVersion + 1));
-    EXPECT_NE(error.find("another version of Keldoran (network version 1, this machine 1)"), std::string::npos)
+    const std::string ours = std::to_string(NetVersion), theirs = std::to_string(NetVersion + 1);
+    EXPECT_NE(error.find("another version of Keldoran (network version " + ours + ", this machine " + ours + ")"),
+              std::string::npos)
         << error;
-    EXPECT_TRUE(Reported("it runs network version 2, this host 1"));
+    EXPECT_TRUE(Reported("it runs network version " + theirs + ", this host " + ours));
 }
 
 TEST_F(NetSessionTest, NoHostAtThePortIsToldPlainly) {

@@ -33,8 +33,9 @@ const char* const Usage =
     "usage: keldoran-headless [--dir DIR] [--script FILE|-] [--clock HH:MM:SS.hh] [--trace FILE]\n"
     "                         [--wav FILE] [--max-seconds N] [--final-screenshot FILE.png]\n"
     "                         [--record FILE] [-- GAME ARGUMENTS]\n"
-    "       keldoran-headless --replay FILE [--dir DIR] [--script FILE|-] [--trace FILE] [--wav FILE]\n"
-    "                         [--max-seconds N] [--final-screenshot FILE.png]\n"
+    "       keldoran-headless --replay FILE [--write-files] [--dir DIR] [--script FILE|-] [--trace FILE]\n"
+    "                         [--wav FILE] [--max-seconds N] [--final-screenshot FILE.png]\n"
+    "  (a replay writes the files the game saves only with --write-files)\n"
     "network play: GAME ARGUMENTS --host [PORT] or --join HOST[:PORT]; with --host,\n"
     "  [--paced] keeps virtual time no faster than the wall clock and\n"
     "  [--wait-joined N] starts the game once N machines have joined\n";
@@ -52,6 +53,7 @@ struct Options {
     std::vector<std::string> gameArguments;
     NetPlayOptions net;
     bool paced = false;
+    bool writeFiles = false;
     int waitJoined = 0;
 };
 
@@ -85,8 +87,8 @@ Options ParseOptions(int argc, char** argv) {
             std::fputs(Usage, stdout);
             std::exit(0);
         }
-        if (option == "--paced") {
-            options.paced = true;
+        if (option == "--paced" || option == "--write-files") {
+            (option == "--paced" ? options.paced : options.writeFiles) = true;
             continue;
         }
         if (i + 1 >= argc) Fail("unknown option or missing value: " + option, true);
@@ -129,6 +131,7 @@ Options ParseOptions(int argc, char** argv) {
         Fail("a joined machine replays the host's game: no --record or --replay", true);
     if ((options.paced || options.waitJoined > 0) && options.net.role != NetPlayOptions::Role::Host)
         Fail("--paced and --wait-joined are for a host (game arguments --host [PORT])", true);
+    if (options.writeFiles && options.replay.empty()) Fail("--write-files is for --replay", true);
     if (!options.replay.empty() && (!options.record.empty() || !options.gameArguments.empty()))
         Fail("--replay takes the game's arguments from the recording", true);
     return options;
@@ -170,6 +173,7 @@ void StartJournal(const char* startDirectory, const Options& options) {
         std::fprintf(stderr, "keldoran-headless: %s\n", error.c_str());
         std::exit(JournalFailedExitCode);
     }
+    JournalSetReplayWritesFiles(options.writeFiles);
     // A host streams its journal whether or not it also keeps it in a file.
     if (options.net.role == NetPlayOptions::Role::Host && options.record.empty()) {
         JournalSetGameArguments(options.gameArguments);

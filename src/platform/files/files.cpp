@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files/file_hooks.h"
 #include "platform/trace.h"
 
 namespace {
@@ -200,14 +201,19 @@ int CheckAccess(const std::string& path, int how) {
     return 0;
 }
 
+int SaveFileUnjournaled(const std::string& name, const void* data, size_t size) {
+    return SaveToMemoryFile(name, data, size) ? 0 : Save(name, data, size);
+}
+
 int SaveFileSafely(const std::string& name, const void* data, size_t size) {
-    if (SaveToMemoryFile(name, data, size)) return 0;
-    int error = Save(name, data, size);
+    FileSaveHook hook = SaveHookInUse();
+    std::string saved = name;  // a replay's save is the recorded one
+    int error = hook != nullptr ? hook(name, data, size, &saved) : SaveFileUnjournaled(name, data, size);
     if (error != 0) {
-        TraceWrite(name, "error", error);
+        TraceWrite(saved, "error", error);
         return error;
     }
-    TraceWrite(name, "bytes", static_cast<long long>(size));
+    TraceWrite(saved, "bytes", static_cast<long long>(size));
     return 0;
 }
 

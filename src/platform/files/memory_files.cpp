@@ -6,16 +6,20 @@
 #include <sys/stat.h>
 
 #include "platform/files.h"
+#include "platform/files/file_hooks.h"
 
 namespace {
 
 MemoryFiles* Served = nullptr;
+FileOpenHook OpenHook = nullptr;
+FileSaveHook SaveHook = nullptr;
 
 // A read-only stream over a served file that behaves as one on the disk:
 // seeking past the end is allowed, and reads there give nothing.
 struct MemoryStream {
     const std::vector<uint8_t>* bytes;
     off64_t position;
+    std::vector<uint8_t> owned;  // OpenBytesAsFile's, which bytes points to
 };
 
 ssize_t ReadMemory(void* cookie, char* into, size_t size) {
@@ -45,16 +49,19 @@ int CloseMemory(void* cookie) {
     return 0;
 }
 
+std::FILE* OpenStream(MemoryStream* stream) {
+    std::FILE* file = fopencookie(stream, "r", {ReadMemory, nullptr, SeekMemory, CloseMemory});
+    if (file == nullptr) delete stream;
+    return file;
+}
+
 std::FILE* OpenMemoryFile(const std::string& name) {
     auto found = Served->find(name);
     if (found == Served->end()) {
         errno = ENOENT;
         return nullptr;
     }
-    auto* stream = new MemoryStream{&found->second, 0};
-    std::FILE* file = fopencookie(stream, "r", {ReadMemory, nullptr, SeekMemory, CloseMemory});
-    if (file == nullptr) delete stream;
-    return file;
+    return OpenStream(new MemoryStream{&found->second, 0, {}});
 }
 
 }  // namespace
@@ -63,7 +70,24 @@ bool NoCaseLess::operator()(const std::string& a, const std::string& b) const {
     return strcasecmp(a.c_str(), b.c_str()) < 0;
 }
 
-std::FILE* OpenFileForReading(const std::string& name) {
+std::FILE* OpenFileForReading(const std::string& name, FileOrigin origin) {
+    return OpenHook != nullptr ? OpenHook(name, origin) : OpenFileUnjournaled(name);
+}
+
+std::FILE* OpenBytesAsFile(std::vector<uint8_t> bytes) {
+    auto* stream = new MemoryStream{nullptr, 0, std::move(bytes)};
+    stream->bytes = &stream->owned;
+    return OpenStream(stream);
+}
+
+void SetFileHooks(FileOpenHook open, FileSaveHook save) {
+    OpenHook = open;
+    SaveHook = save;
+}
+
+FileSaveHook SaveHookInUse() { return SaveHook; }
+
+std::FILE* OpenFileUnjournaled(const std::string& name) {
     if (Served != nullptr) return OpenMemoryFile(name);
     // A file the player has made unreadable, or a folder, is not openable.
     std::string path = ResolveFileName(name);

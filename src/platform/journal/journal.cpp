@@ -11,7 +11,9 @@
 #include "platform/journal/journal_io.h"
 #include "platform/keyboard/key_queue.h"
 #include "platform/runtime/quit_request.h"
+#include "platform/settings/settings.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/lifecycle.h"
 
 namespace {
@@ -28,15 +30,19 @@ JournalEncoder Encoder;
 std::vector<uint8_t> Written;
 std::vector<std::pair<JournalSink, void*>> Sinks;
 FILE* File = nullptr;
+std::string FilePath;
+bool WriteFailed = false;
+bool Finishing = false;
 uint64_t FlushedAtMs = 0;
 
 // Replaying.
 bool Live = false;
 std::string SourceName;
 std::vector<uint8_t> Input;
-size_t Consumed = 0;       // bytes of Input decoded
-uint64_t InputOffset = 0;  // stream offset of Input[0] (live input is compacted)
+size_t Consumed = 0;  // bytes of Input decoded
 bool HeaderRead = false;
+uint8_t ReplayVersion = 0;
+bool ReplayWritesFiles = false;
 JournalDecoder Decoder;
 uint64_t RecordNumber = 0;  // of the last record taken
 uint64_t RecordOffset = 0;  // stream offset of the bytes it came from
@@ -49,15 +55,75 @@ bool Anchored = false;
 uint64_t AnchorLocal = 0, AnchorRecordedMs = 0;
 uint64_t LagMs = 0;
 
+// Modifier bits of a key of play in the header.
+enum : uint8_t { ShiftBit = 1, CtrlBit = 2, AltBit = 4, CapsBit = 8, NumBit = 16 };
+
+void PutKey(std::vector<uint8_t>* out, const HeldKey& key) {
+    const KeyModifiers& m = key.modifiers;
+    out->push_back(uint8_t(key.key));
+    out->push_back(uint8_t((m.shift ? ShiftBit : 0) | (m.ctrl ? CtrlBit : 0) | (m.alt ? AltBit : 0) |
+                           (m.capsLock ? CapsBit : 0) | (m.numLock ? NumBit : 0)));
+}
+
+std::vector<uint8_t> PlayKeysOf(const Settings& settings) {
+    std::vector<uint8_t> keys;
+    for (const auto& player : settings.playKeys)
+        for (const HeldKey& key : player) PutKey(&keys, key);
+    PutKey(&keys, settings.quitKey);
+    return keys;
+}
+
+// The recording's keys of play over this machine's; false when they are not
+// a table of keys.
+bool UsePlayKeys(const std::vector<uint8_t>& keys) {
+    Settings settings = CurrentSettings();
+    if (keys.size() != PlayKeysOf(settings).size()) return false;
+    size_t at = 0;
+    auto take = [&](HeldKey* key) {
+        uint8_t code = keys[at++], bits = keys[at++];
+        key->key = PcKey(code);
+        key->modifiers = {bool(bits & ShiftBit), bool(bits & CtrlBit), bool(bits & AltBit), bool(bits & CapsBit),
+                          bool(bits & NumBit)};
+        return code < PcKeyCount && bits < 2 * NumBit;
+    };
+    bool valid = true;
+    for (auto& player : settings.playKeys)
+        for (HeldKey& key : player) valid = take(&key) && valid;
+    valid = take(&settings.quitKey) && valid;
+    if (valid) UseSettings(settings);
+    return valid;
+}
+
+// A recording whose bytes do not reach its file ends the program: playing
+// on would lose what the player means to keep.
+void RecordingFailed(const char* what, int error) {
+    if (WriteFailed) return;
+    WriteFailed = true;
+    ConsoleWriteLine(("Recording to " + FilePath + " failed: " + what + ": " + std::strerror(error) + ".").c_str());
+    std::fclose(File);
+    File = nullptr;
+    if (Finishing) return;
+    Mode = JournalMode::Off;
+    PlatformExit(JournalFailedExitCode);
+}
+
 void Emit(const std::vector<uint8_t>& bytes) {
     if (bytes.empty()) return;
     Written.insert(Written.end(), bytes.begin(), bytes.end());
-    if (File != nullptr) std::fwrite(bytes.data(), 1, bytes.size(), File);
+    if (File != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), File) != bytes.size())
+        RecordingFailed("cannot write", errno);
     for (auto& [sink, context] : Sinks) sink(bytes.data(), bytes.size(), context);
 }
 
+void FlushFile() {
+    if (File != nullptr && std::fflush(File) != 0) RecordingFailed("cannot write", errno);
+}
+
 void CloseFile() {
-    if (File != nullptr) std::fclose(File);
+    if (File != nullptr && std::fclose(File) != 0) {
+        File = nullptr;
+        RecordingFailed("cannot complete the file", errno);
+    }
     File = nullptr;
 }
 
@@ -65,8 +131,8 @@ void ResetReplay() {
     Live = false;
     Input.clear();
     Consumed = 0;
-    InputOffset = 0;
     HeaderRead = false;
+    ReplayVersion = 0;
     RecordNumber = RecordOffset = 0;
     FeedEnded = false;
     FeedEndReason.clear();
@@ -78,12 +144,17 @@ std::string Position() {
     return "record " + std::to_string(RecordNumber) + " (byte " + std::to_string(RecordOffset) + ")";
 }
 
-// Ends a replay that cannot go on.
-[[noreturn]] void Fail(const std::string& what) {
+}  // namespace
+
+[[noreturn]] void JournalFail(const std::string& what) {
     Mode = JournalMode::Off;
     ConsoleWriteLine(("Replay of " + SourceName + " stopped at " + Position() + ": " + what + ".").c_str());
     PlatformExit(JournalFailedExitCode);
 }
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& what) { JournalFail(what); }
 
 [[noreturn]] void EndCleanly(const std::string& message) {
     Mode = JournalMode::Off;
@@ -105,6 +176,13 @@ void AwaitInput() {
     }
 }
 
+void TakeHeader(const JournalHeader& header) {
+    HeaderRead = true;
+    ReplayVersion = header.version;
+    GameArguments = header.gameArguments;
+    if (header.version >= 2 && !UsePlayKeys(header.playKeys)) Fail("the recording's keys of play are damaged");
+}
+
 void ReadHeader() {
     for (;;) {
         JournalHeader header;
@@ -113,8 +191,7 @@ void ReadHeader() {
         switch (Decoder.ReadHeader(Input.data() + Consumed, Input.size() - Consumed, &used, &header, &error)) {
         case JournalDecoder::Result::Ok:
             Consumed += used;
-            HeaderRead = true;
-            GameArguments = header.gameArguments;
+            TakeHeader(header);
             return;
         case JournalDecoder::Result::NeedMore: AwaitInput(); break;
         case JournalDecoder::Result::Damaged: Fail(error);
@@ -129,20 +206,18 @@ JournalRecord NextRecord() {
         JournalRecord record;
         std::string error;
         size_t used = 0;
-        uint64_t offset = InputOffset + Consumed;
         JournalDecoder::Result result =
             Decoder.Next(Input.data() + Consumed, Input.size() - Consumed, &used, &record, &error);
+        Consumed += used;
+        RecordOffset = Decoder.Offset();
         if (result == JournalDecoder::Result::NeedMore) {
             AwaitInput();
             continue;
         }
         ++RecordNumber;
-        if (used > 0) RecordOffset = offset;
         if (result == JournalDecoder::Result::Damaged) Fail("the recording is damaged (" + error + ")");
-        Consumed += used;
         if (Live && Consumed > ConsumedKept) {
             Input.erase(Input.begin(), Input.begin() + long(Consumed));
-            InputOffset += Consumed;
             Consumed = 0;
         }
         return record;
@@ -155,6 +230,7 @@ void StartReplay(bool live, const std::string& name) {
     Live = live;
     SourceName = name;
     Mode = JournalMode::Replay;
+    SetFileHooks(JournaledOpen, JournaledSave);
 }
 
 }  // namespace
@@ -172,6 +248,8 @@ bool JournalRecordTo(const std::string& path, std::string* error) {
     Written.clear();
     ResetReplay();
     Mode = JournalMode::Off;
+    WriteFailed = Finishing = false;
+    FilePath = path;
     if (!path.empty()) {
         File = std::fopen(path.c_str(), "wb");
         if (File == nullptr) {
@@ -183,9 +261,22 @@ bool JournalRecordTo(const std::string& path, std::string* error) {
     header.startMilliseconds = BackendMicroseconds() / 1000;
     header.startTimeOfDay = BackendTimeOfDay();
     header.gameArguments = GameArguments;
+    header.playKeys = PlayKeysOf(CurrentSettings());
     FlushedAtMs = header.startMilliseconds;
+    std::vector<uint8_t> start = Encoder.Start(header);
+    Written = start;
+    // The header goes to the disk at once, so that a disk that takes nothing
+    // is found before the game starts.
+    if (File != nullptr &&
+        (std::fwrite(start.data(), 1, start.size(), File) != start.size() || std::fflush(File) != 0)) {
+        *error = "cannot write " + path + ": " + std::strerror(errno);
+        std::fclose(File);
+        File = nullptr;
+        return false;
+    }
+    for (auto& [sink, context] : Sinks) sink(start.data(), start.size(), context);
     Mode = JournalMode::Record;
-    Emit(Encoder.Start(header));
+    SetFileHooks(JournaledOpen, JournaledSave);
     return true;
 }
 
@@ -228,8 +319,7 @@ bool JournalReplayFrom(const std::string& path, std::string* error) {
     StartReplay(false, path);
     Input = std::move(bytes);
     Consumed = used;
-    HeaderRead = true;
-    GameArguments = header.gameArguments;
+    TakeHeader(header);
     return true;
 }
 
@@ -263,6 +353,7 @@ void JournalStop() {
         Emit(held);
     }
     CloseFile();
+    SetFileHooks(nullptr, nullptr);
     Mode = JournalMode::Off;
     Written.clear();
     Sinks.clear();
@@ -274,7 +365,8 @@ void JournalWrite(const JournalRecord& record) {
     Encoder.Add(record, &bytes);
     Emit(bytes);
     if (File != nullptr && IsJournalWait(record.kind) && record.value >= FlushedAtMs + FileFlushMilliseconds) {
-        std::fflush(File);
+        JournalFlush();
+        FlushFile();
         FlushedAtMs = record.value;
     }
 }
@@ -320,13 +412,27 @@ void JournalServeLocalInput() {
         if (key.scanCode == EscScanCode) EndCleanly("Stopped watching the recording.");
 }
 
+void JournalSetReplayWritesFiles(bool write) { ReplayWritesFiles = write; }
+
+bool JournalReplayWritesFiles() { return ReplayWritesFiles; }
+
+bool JournalReplayServesFiles() {
+    if (!HeaderRead) ReadHeader();
+    return ReplayVersion >= 2;
+}
+
 int JournalFinish(int code) {
     if (Mode == JournalMode::Record) {
-        JournalWrite({JournalKind::End, false, 0, uint64_t(code)});
+        Finishing = true;
+        JournalRecord end;
+        end.kind = JournalKind::End;
+        end.value = uint64_t(code);
+        JournalWrite(end);
         std::vector<uint8_t> bytes;
         Encoder.Flush(&bytes);
         Emit(bytes);
         CloseFile();
+        if (WriteFailed && code == 0) code = JournalFailedExitCode;
     } else if (Mode == JournalMode::Replay) {
         JournalRecord end = JournalTake(JournalKind::End);
         if (end.value != uint64_t(code))

@@ -34,8 +34,12 @@ using JournalSink = void (*)(const uint8_t* bytes, size_t size, void* context);
 void JournalAddSink(JournalSink sink, void* context);
 
 // Replays a file. False with *error when it cannot be read or is not a
-// journal of this version.
+// journal of a version this program reads.
 bool JournalReplayFrom(const std::string& path, std::string* error);
+
+// A replay serves the recorded game files and saves nothing, unless told
+// to write what the game saves into the folder too.
+void JournalSetReplayWritesFiles(bool write);
 
 // Replays bytes that arrive through JournalFeed (network play). The local
 // keyboard queue is then left to the caller.

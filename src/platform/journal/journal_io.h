@@ -1,6 +1,9 @@
 // What the device functions (journaled_*.cpp) use of the journal.
 #pragma once
 #include <cstdint>
+#include <string>
+
+#include "platform/files.h"
 
 #include "platform/journal/journal_codec.h"
 
@@ -28,3 +31,15 @@ void JournalServeLocalInput();
 // closed; a replay checks that the recording ends here too. Returns the
 // exit code to use.
 int JournalFinish(int code);
+
+// Replay: ends the replay with a message naming the position and what.
+[[noreturn]] void JournalFail(const std::string& what);
+
+// Replay: whether the recording holds the game's files (version 2) and
+// serves them, or the folder's are read (version 1).
+bool JournalReplayServesFiles();
+bool JournalReplayWritesFiles();  // JournalSetReplayWritesFiles
+
+// The file layer's hooks (journaled_files.cpp) while a journal records or replays.
+std::FILE* JournaledOpen(const std::string& name, FileOrigin origin);
+int JournaledSave(const std::string& name, const void* data, size_t size, std::string* savedAs);

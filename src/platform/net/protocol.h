@@ -16,7 +16,7 @@
 #include "platform/keyboard.h"
 
 // Raised whenever a message or the journal stream changes meaning.
-constexpr uint16_t NetVersion = 1;
+constexpr uint16_t NetVersion = 2;
 constexpr uint16_t DefaultNetPort = 5290;
 constexpr int MaxJoined = 3;
 constexpr size_t MaxStreamBytes = 32 * 1024;
