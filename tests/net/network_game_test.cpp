@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "../support/runner.h"
+#include "platform/net/net_play.h"
 #include "loopback.h"
 #include "relay.h"
 
@@ -210,7 +211,7 @@ TEST_F(NetworkGameTest, AHostKilledEndsTheJoinedGameWithAMessage) {
     ASSERT_TRUE(host.Says("machine 1 joined"));
     std::this_thread::sleep_for(std::chrono::seconds(12));
     host.Kill();
-    EXPECT_EQ(one.Wait(), 0) << one.Output();
+    EXPECT_EQ(one.Wait(), NetPlayFailedExitCode) << one.Output();
     EXPECT_NE(one.Output().find("the host at 127.0.0.1:" + std::to_string(port) + " went away"), std::string::npos)
         << one.Output();
 }

@@ -201,7 +201,8 @@ TEST(JournalCodecTest, DamagedBytesAreReportedNotFollowed) {
          "out of range"},
         {"a changed byte", badCrc, R::Damaged, "checksum"},
         {"an empty block", badLength, R::Damaged, "empty block"},
-        {"unknown kind", with({0xF0}), R::Damaged, "unknown kind"},
+        {"state check of nothing", with({0xF0}), R::Damaged, "state check of nothing"},
+        {"state check cut short", with({0xF2, 1, 2, 3, 4, 5}), R::NeedMore, ""},
         {"endless number", with({0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}), R::Damaged,
          "too long"},
         {"mouse off the screen", with({0x61, 0x80, 0x05}), R::Damaged, "mouse position"},
@@ -374,6 +375,33 @@ TEST_F(JournalSessionTest, ABadRecordingEndsTheReplayWithAMessage) {
         EXPECT_EQ(replayed.exitCode, JournalFailedExitCode) << c.name;
         EXPECT_NE(replayed.output.find(c.message), std::string::npos) << c.name << ": " << replayed.output;
     }
+}
+
+// A recording whose fifth state check says other players than the game
+// has then: the replay stops there, naming the frame and the part.
+TEST_F(JournalSessionTest, AStateThatDiffersFromTheRecordingsStopsTheReplayAtItsFrame) {
+    ASSERT_EQ(Record(Session, Path("session.kjn")).exitCode, 0);
+    JournalHeader header;
+    std::vector<JournalRecord> records;
+    std::string error;
+    ASSERT_EQ(Decode(ReadBytes(Path("session.kjn")), &header, &records, &error), JournalDecoder::Result::Ok) << error;
+    int checks = 0, frames = 0;
+    for (JournalRecord& record : records) {
+        if (record.kind == JournalKind::FrameWait || record.kind == JournalKind::Retrace) ++frames;
+        if (record.kind != JournalKind::StateCheck || ++checks < 5) continue;
+        ASSERT_EQ(record.checksums.size(), 5u);  // the screen, the palette, the players, the shots, the play area
+        record.checksums[2] ^= 1;
+        break;
+    }
+    ASSERT_EQ(checks, 5);
+    WriteBytes(Path("planted.kjn"), Encode(header, records));
+    GameRun replayed = Replay(Path("planted.kjn"));
+    EXPECT_EQ(replayed.exitCode, JournalFailedExitCode);
+    EXPECT_NE(
+        replayed.output.find("the game's state differs from the recording's at frame " + std::to_string(frames) + " ("),
+        std::string::npos)
+        << replayed.output;
+    EXPECT_NE(replayed.output.find("): the players."), std::string::npos) << replayed.output;
 }
 
 TEST_F(JournalSessionTest, ARecordingThatCannotBeWrittenSaysSoAndFails) {

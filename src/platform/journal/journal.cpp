@@ -15,6 +15,10 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/lifecycle.h"
+#include "platform/media/png.h"
+#include "platform/media/screen.h"
+#include "platform/state_check.h"
+#include "platform/trace.h"
 
 namespace {
 
@@ -35,6 +39,19 @@ bool WriteFailed = false;
 bool Finishing = false;
 uint64_t FlushedAtMs = 0;
 
+// State checks, in recording and replay alike.
+constexpr uint64_t StateCheckMilliseconds = 1000;
+struct StatePart {
+    const char* name;
+    StatePartChecksum checksum;
+};
+uint32_t ShownScreenChecksum() { return Crc32(ScreenPixels, sizeof ScreenPixels); }
+uint32_t PaletteChecksum() { return Crc32(ScreenDac, sizeof ScreenDac); }
+std::vector<StatePart> StateParts = {{"the shown screen", ShownScreenChecksum}, {"the palette", PaletteChecksum}};
+uint64_t NextCheckMs = 0;
+uint64_t Frames = 0;  // frame and retrace waits so far
+uint64_t StartMs = 0;
+
 // Replaying.
 bool Live = false;
 std::string SourceName;
@@ -48,6 +65,7 @@ uint64_t RecordNumber = 0;  // of the last record taken
 uint64_t RecordOffset = 0;  // stream offset of the bytes it came from
 bool FeedEnded = false;
 std::string FeedEndReason;
+int FeedEndCode = 0;
 JournalPump Pump = nullptr;
 void* PumpContext = nullptr;
 bool Paced = true;
@@ -140,6 +158,26 @@ void ResetReplay() {
     LagMs = 0;
 }
 
+std::vector<uint32_t> StateChecksums() {
+    std::vector<uint32_t> checksums;
+    for (const StatePart& part : StateParts) checksums.push_back(part.checksum());
+    return checksums;
+}
+
+void StartStateChecks(uint64_t startMs) {
+    StartMs = startMs;
+    NextCheckMs = startMs + StateCheckMilliseconds;
+    Frames = 0;
+}
+
+// Counts the frames; true when a wait that ended at ms is followed by a state check.
+bool StateCheckDue(const JournalRecord& wait) {
+    if (wait.kind == JournalKind::FrameWait || wait.kind == JournalKind::Retrace) ++Frames;
+    if (wait.value < NextCheckMs) return false;
+    NextCheckMs = wait.value + StateCheckMilliseconds;
+    return true;
+}
+
 std::string Position() {
     return "record " + std::to_string(RecordNumber) + " (byte " + std::to_string(RecordOffset) + ")";
 }
@@ -156,17 +194,17 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& what) { JournalFail(what); }
 
-[[noreturn]] void EndCleanly(const std::string& message) {
+[[noreturn]] void EndWith(const std::string& message, int code) {
     Mode = JournalMode::Off;
     ConsoleWriteLine(message.c_str());
-    PlatformExit(0);
+    PlatformExit(code);
 }
 
 // More bytes for a replay that has used up what it holds: a file has no
 // more; live input comes from the pump.
 void AwaitInput() {
     if (!Live) Fail("the recording ends before the game does");
-    if (FeedEnded) EndCleanly(FeedEndReason);
+    if (FeedEnded) EndWith(FeedEndReason, FeedEndCode);
     if (Pump == nullptr) Fail("no bytes arrive");
     size_t before = Input.size();
     while (Input.size() == before && !FeedEnded) {
@@ -178,6 +216,7 @@ void AwaitInput() {
 
 void TakeHeader(const JournalHeader& header) {
     HeaderRead = true;
+    StartStateChecks(header.startMilliseconds);
     ReplayVersion = header.version;
     GameArguments = header.gameArguments;
     if (header.version >= 2 && !UsePlayKeys(header.playKeys)) Fail("the recording's keys of play are damaged");
@@ -263,6 +302,7 @@ bool JournalRecordTo(const std::string& path, std::string* error) {
     header.gameArguments = GameArguments;
     header.playKeys = PlayKeysOf(CurrentSettings());
     FlushedAtMs = header.startMilliseconds;
+    StartStateChecks(header.startMilliseconds);
     std::vector<uint8_t> start = Encoder.Start(header);
     Written = start;
     // The header goes to the disk at once, so that a disk that takes nothing
@@ -327,9 +367,10 @@ void JournalReplayLive() { StartReplay(true, "the live journal"); }
 
 void JournalFeed(const uint8_t* bytes, size_t size) { Input.insert(Input.end(), bytes, bytes + size); }
 
-void JournalFeedEnd(const std::string& reason) {
+void JournalFeedEnd(const std::string& reason, int exitCode) {
     FeedEnded = true;
     FeedEndReason = reason;
+    FeedEndCode = exitCode;
 }
 
 void JournalSetPump(JournalPump pump, void* context) {
@@ -358,6 +399,43 @@ void JournalStop() {
     Written.clear();
     Sinks.clear();
     ResetReplay();
+}
+
+uint32_t StateChecksum(const void* data, size_t size, uint32_t crc) {
+    return Crc32(static_cast<const uint8_t*>(data), size, crc);
+}
+
+void AddCheckedStatePart(const char* name, StatePartChecksum checksum) {
+    for (const StatePart& part : StateParts)
+        if (std::strcmp(part.name, name) == 0) return;
+    if (StateParts.size() < size_t(MaxCheckedStateParts)) StateParts.push_back({name, checksum});
+}
+
+void JournalCheckState(const JournalRecord& wait) {
+    if (Mode == JournalMode::Off || !StateCheckDue(wait)) return;
+    JournalRecord check;
+    check.kind = JournalKind::StateCheck;
+    check.checksums = StateChecksums();
+    char picture[64];
+    std::snprintf(picture, sizeof picture, "frame=%ju screen=%08x palette=%08x", uintmax_t(Frames), check.checksums[0],
+                  check.checksums[1]);
+    TraceEvent("Picture", picture);
+    if (Mode == JournalMode::Record) return JournalWrite(check);
+    if (Mode != JournalMode::Replay || ReplayVersion < 2) return;
+    JournalRecord recorded = NextRecord();
+    if (recorded.kind != JournalKind::StateCheck)
+        Fail(std::string("the game checks its state where the recording holds ") + JournalKindName(recorded.kind));
+    std::string differing;
+    for (size_t i = 0; i < StateParts.size(); ++i)
+        if (i >= recorded.checksums.size() || recorded.checksums[i] != check.checksums[i])
+            differing += std::string(differing.empty() ? "" : ", ") + StateParts[i].name;
+    if (recorded.checksums.size() != check.checksums.size() && differing.empty()) differing = "the parts checked";
+    if (!differing.empty()) {
+        char when[96];
+        std::snprintf(when, sizeof when, "at frame %ju (%.2f s into it)", uintmax_t(Frames),
+                      double(wait.value - StartMs) / 1000);
+        Fail(std::string("the game's state differs from the recording's ") + when + ": " + differing);
+    }
 }
 
 void JournalWrite(const JournalRecord& record) {
@@ -405,11 +483,11 @@ uint64_t JournalPaceTarget(uint64_t recordedMs) {
 }
 
 void JournalServeLocalInput() {
-    if (QuitRequestPending()) EndCleanly("Stopped watching the recording.");
+    if (QuitRequestPending()) EndWith("Stopped watching the recording.", 0);
     if (Live) return;
     Keystroke key;
     while (KeyQueuePop(&key))
-        if (key.scanCode == EscScanCode) EndCleanly("Stopped watching the recording.");
+        if (key.scanCode == EscScanCode) EndWith("Stopped watching the recording.", 0);
 }
 
 void JournalSetReplayWritesFiles(bool write) { ReplayWritesFiles = write; }

@@ -45,8 +45,9 @@ void JournalSetReplayWritesFiles(bool write);
 // keyboard queue is then left to the caller.
 void JournalReplayLive();
 void JournalFeed(const uint8_t* bytes, size_t size);  // more journal bytes, split anywhere
-// The live source ended: the game ends cleanly with reason on the console.
-void JournalFeedEnd(const std::string& reason);
+// The live source ended: once the replay has used what came, the game ends
+// with reason on the console and exitCode (not 0 when the source failed).
+void JournalFeedEnd(const std::string& reason, int exitCode);
 
 // Called while a live replay waits for bytes that have not arrived; it may
 // block a few milliseconds and call JournalFeed.

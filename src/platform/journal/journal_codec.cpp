@@ -13,7 +13,8 @@ namespace {
 
 constexpr char Magic[4] = {'K', 'L', 'J', 'N'};
 constexpr uint8_t RepeatCode = 13;
-constexpr uint8_t FileCode = 14;  // low four bits: one of FileCodes
+constexpr uint8_t FileCode = 14;   // low four bits: one of FileCodes
+constexpr uint8_t StateCode = 15;  // low four bits: how many checksums follow
 enum FileCodes : uint8_t { ReadMissing, ReadContents, ReadShipped, Saved, FileCodeCount };
 constexpr int MaxPeriod = JournalEncoder::MaxPeriod;
 constexpr size_t HistoryKept = MaxPeriod;  // a repeat reaches this far back
@@ -44,7 +45,8 @@ const char* const KindNames[] = {"an idle step",
                                  "the audio device's opening",
                                  "the end of the game",
                                  "a file's reading",
-                                 "a file's saving"};
+                                 "a file's saving",
+                                 "a check of the game's state"};
 static_assert(sizeof KindNames / sizeof KindNames[0] == size_t(JournalKind::KindCount));
 
 void PutVarint(std::vector<uint8_t>* out, uint64_t value) {
@@ -215,6 +217,12 @@ void EncodeRecord(const JournalRecord& record, JournalContext* context, std::vec
         PutName(&out, record.name);
         PutVarint(&out, std::min(record.value, MaxErrorNumber));
         break;
+    case JournalKind::StateCheck: {
+        size_t count = std::min<size_t>(record.checksums.size(), SmallLimit);
+        out.push_back(uint8_t(StateCode << 4 | count));
+        for (size_t i = 0; i < count; ++i) PutCrc(&out, record.checksums[i]);
+        break;
+    }
     case JournalKind::KindCount: break;
     }
 }
@@ -252,6 +260,16 @@ void DecodeFile(Reader& in, uint8_t low, JournalRecord* record) {
 void DecodeBody(Reader& in, uint8_t tag, JournalContext* context, JournalRecord* record, uint8_t version) {
     uint8_t low = tag & 15;
     if (tag >> 4 == FileCode && version >= 2) return DecodeFile(in, low, record);
+    if (tag >> 4 == StateCode && version >= 2) {
+        record->kind = JournalKind::StateCheck;
+        std::vector<uint8_t> bytes;
+        if (low == 0) return void(in.Bad("a state check of nothing"));
+        if (!in.Bytes(uint64_t(low) * CrcBytes, &bytes)) return;
+        for (size_t i = 0; i < bytes.size(); i += CrcBytes)
+            record->checksums.push_back(uint32_t(bytes[i]) | uint32_t(bytes[i + 1]) << 8 |
+                                        uint32_t(bytes[i + 2]) << 16 | uint32_t(bytes[i + 3]) << 24);
+        return;
+    }
     record->kind = tag >> 4 < uint8_t(JournalKind::FileRead) ? JournalKind(tag >> 4) : JournalKind::KindCount;
     switch (record->kind) {
     case JournalKind::IdleStep:
@@ -322,6 +340,7 @@ void DecodeBody(Reader& in, uint8_t tag, JournalContext* context, JournalRecord*
         return;
     case JournalKind::FileRead:
     case JournalKind::FileSave:
+    case JournalKind::StateCheck:
     case JournalKind::KindCount: break;
     }
     in.Bad("an unknown kind of record");

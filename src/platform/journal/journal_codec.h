@@ -38,6 +38,7 @@ enum class JournalKind : uint8_t {
     End,           // the program ended with an exit code
     FileRead,      // OpenFileForReading: the contents, the digest of a shipped file, or the error
     FileSave,      // SaveFileSafely's answer
+    StateCheck,    // checksums of parts of the game's state, every second
     KindCount
 };
 
@@ -56,11 +57,12 @@ struct JournalRecord {
     MouseDeviceState mouse{};
     // FileRead, FileSave: the name as the game gave it; value is the error
     // number (0: read or saved). A read's contents, or for a shipped file
-    // (flag) its size and CRC-32 only.
+    // (flag) its size and CRC-32 only. StateCheck: the checksums.
     std::string name;
     std::vector<uint8_t> contents;
     uint64_t size = 0;
     uint32_t digest = 0;
+    std::vector<uint32_t> checksums;
 };
 
 // What a journal starts with besides the readings.

@@ -32,6 +32,12 @@ void JournalServeLocalInput();
 // exit code to use.
 int JournalFinish(int code);
 
+// After each wait, its ticks delivered: while a journal records or replays,
+// every second of recorded time the state's checksums are traced and
+// recorded, or compared with the recording's (a difference ends the replay
+// naming the frame and the parts).
+void JournalCheckState(const JournalRecord& wait);
+
 // Replay: ends the replay with a message naming the position and what.
 [[noreturn]] void JournalFail(const std::string& what);
 
