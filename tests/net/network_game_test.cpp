@@ -185,15 +185,16 @@ TEST_F(NetworkGameTest, AHostAndThreeJoinedMachinesEndIdentical) {
     ExpectTheJoinedKeysPlayed();
 }
 
-// Machine two is killed in the middle of the game; the host's game and the
-// other joined machine go on to the same end.
+// Machine two is killed soon after joining, early enough that the host's
+// network timeout (10 to 15 s) runs out before the game ends; the host's game
+// and the other joined machine go on to the same end.
 TEST_F(NetworkGameTest, AJoinedMachineKilledLeavesTheGameUntouched) {
     uint16_t port = FreeUdpPort();
     Machine host(Folder("host"), {}, HostArguments(port, 2));
     Machine one(Folder("one"), All(), JoinArguments(port));
     Machine two(Folder("two"), {}, JoinArguments(port));
     ASSERT_TRUE(host.Says("machine 2 joined"));
-    std::this_thread::sleep_for(std::chrono::seconds(12));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     two.Kill();
     EXPECT_EQ(host.Wait(), 0) << host.Output();
     EXPECT_EQ(one.Wait(), 0) << one.Output();
