@@ -14,6 +14,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/game_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -52,15 +54,9 @@ int main() {
     if (!fs::exists(fs::path(KELDORAN_GAME_DIR) / "SPRITES.AFP"))
         return Skip("the game data is not in " KELDORAN_GAME_DIR " yet");
 
-    std::string pattern = (fs::temp_directory_path() / "keldoran-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return Skip("no temporary folder");
-    fs::path work = pattern;
+    fs::path work = CopyGameFolder(4);  // sound on, so that the mixer costs the same in both
+    if (work.empty()) return Skip("no temporary folder");
     fs::path game = work / "game";
-    fs::create_directory(game);
-    for (const fs::directory_entry& entry : fs::directory_iterator(KELDORAN_GAME_DIR))
-        if (entry.is_regular_file()) fs::copy_file(entry.path(), game / entry.path().filename());
-    // Card type 4 (sound on, so the mixer's cost is in both), 220h, IRQ 5, DMA 1, 44100 Hz.
-    std::ofstream(game / "KELDORAN.CFG", std::ios::binary).write("\x04\x20\x02\x05\x01\x44\xac\0\0", 9);
     std::ofstream(work / "script.txt") << Script();
 
     double plain = 1e9, recorded = 1e9;

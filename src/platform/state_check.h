@@ -14,5 +14,5 @@ using StatePartChecksum = uint32_t (*)();
 constexpr int MaxCheckedStateParts = 15;
 void AddCheckedStatePart(const char* name, StatePartChecksum checksum);
 
-// A checksum of bytes (CRC-32), to go on from crc.
-uint32_t StateChecksum(const void* data, size_t size, uint32_t crc = 0);
+// A checksum of bytes (a fast hash folded to 32 bits, not a CRC).
+uint32_t StateChecksum(const void* data, size_t size, uint32_t seed = 0);

@@ -45,8 +45,8 @@ struct StatePart {
     const char* name;
     StatePartChecksum checksum;
 };
-uint32_t ShownScreenChecksum() { return Crc32(ScreenPixels, sizeof ScreenPixels); }
-uint32_t PaletteChecksum() { return Crc32(ScreenDac, sizeof ScreenDac); }
+uint32_t ShownScreenChecksum() { return StateChecksum(ScreenPixels, sizeof ScreenPixels); }
+uint32_t PaletteChecksum() { return StateChecksum(ScreenDac, sizeof ScreenDac); }
 std::vector<StatePart> StateParts = {{"the shown screen", ShownScreenChecksum}, {"the palette", PaletteChecksum}};
 uint64_t NextCheckMs = 0;
 uint64_t Frames = 0;  // frame and retrace waits so far
@@ -401,8 +401,20 @@ void JournalStop() {
     ResetReplay();
 }
 
-uint32_t StateChecksum(const void* data, size_t size, uint32_t crc) {
-    return Crc32(static_cast<const uint8_t*>(data), size, crc);
+uint32_t StateChecksum(const void* data, size_t size, uint32_t seed) {
+    // Eight bytes a step (pages are checked every second, so a byte-wise CRC
+    // would cost more than the recording itself), folded to 32 bits.
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    uint64_t hash = 0xcbf29ce484222325u ^ seed;
+    size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + at, 8);
+        hash = (hash ^ word) * 0x100000001b3u;
+        hash ^= hash >> 29;
+    }
+    for (; at < size; ++at) hash = (hash ^ bytes[at]) * 0x100000001b3u;
+    return uint32_t(hash ^ (hash >> 32));
 }
 
 void AddCheckedStatePart(const char* name, StatePartChecksum checksum) {
