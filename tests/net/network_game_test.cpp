@@ -207,7 +207,7 @@ TEST_F(NetworkGameTest, AJoinedMachineKilledLeavesTheGameUntouched) {
 }
 
 // The host is killed in the middle of the game: the joined machine says so
-// and ends cleanly.
+// and ends with the exit code of a failed session.
 TEST_F(NetworkGameTest, AHostKilledEndsTheJoinedGameWithAMessage) {
     uint16_t port = FreeUdpPort();
     Machine host(Folder("host"), {}, HostArguments(port, 1));

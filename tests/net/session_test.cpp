@@ -243,7 +243,7 @@ TEST_F(NetSessionTest, AHostThatGoesAwayEndsTheJoinedSession) {
 // all arrive among the first handed on, and the flood gets no more than the
 // rate a person types.
 TEST_F(NetSessionTest, AFloodOfKeysCostsTheOtherMachinesNothing) {
-    RunningHost host(FreeUdpPort());
+    RunningHost host;
     Joined flood, typist;
     std::string error;
     ASSERT_TRUE(flood.Join(host.port, &error)) << error;
