@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/game_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -42,15 +44,9 @@ int main() {
         if (!fs::exists(fs::path(KELDORAN_GAME_DIR) / needed))
             return Skip(std::string("the game data is not in " KELDORAN_GAME_DIR " yet (no ") + needed + ")");
 
-    std::string pattern = (fs::temp_directory_path() / "keldoran-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return Skip("no temporary folder");
-    fs::path work = pattern;
+    fs::path work = CopyGameFolder(0);
+    if (work.empty()) return Skip("no temporary folder");
     fs::path game = work / "game";
-    fs::create_directory(game);
-    for (const fs::directory_entry& entry : fs::directory_iterator(KELDORAN_GAME_DIR))
-        if (entry.is_regular_file()) fs::copy_file(entry.path(), game / entry.path().filename());
-    // Card type 0 (no sound), 220h, IRQ 5, DMA 1, 44100 Hz, no slowdown.
-    std::ofstream(game / "KELDORAN.CFG", std::ios::binary).write("\0\x20\x02\x05\x01\x44\xac\0\0", 9);
     std::ofstream(work / "script.txt") << Script;
 
     int status = 0;

@@ -100,10 +100,10 @@ struct Stream {
                 continue;
             }
             JournalRecord record;
-            if (decoder.Next(bytes.data() + decoded, bytes.size() - decoded, &used, &record, &error) !=
-                JournalDecoder::Result::Ok)
-                return;
-            decoded += used;
+            JournalDecoder::Result result =
+                decoder.Next(bytes.data() + decoded, bytes.size() - decoded, &used, &record, &error);
+            decoded += used;  // whole blocks, taken even when no whole record is in them yet
+            if (result != JournalDecoder::Result::Ok) return;
             if (IsJournalWait(record.kind)) lastMs = record.value;
             if (lastMs - startMs < PlayFromMs) bytesAtPlayStart = decoded;
             if (lastMs - startMs < PlayUntilMs) bytesAtPlayEnd = decoded;

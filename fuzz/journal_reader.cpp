@@ -18,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t offset = used;
     for (int count = 0; count < MaxRecords && !decoder.EndSeen(); ++count) {
         JournalRecord record;
-        if (decoder.Next(data + offset, size - offset, &used, &record, &error) != JournalDecoder::Result::Ok) break;
+        JournalDecoder::Result result = decoder.Next(data + offset, size - offset, &used, &record, &error);
         offset += used;
+        if (result != JournalDecoder::Result::Ok) break;
     }
     return 0;
 }

@@ -16,7 +16,7 @@ constexpr unsigned FadeStepMilliseconds = 10;
 // Opens name + extension for reading, matching the name without regard to
 // case; nullptr when it cannot be opened.
 static std::FILE* OpenGameFile(const char* name, const char* extension) {
-    return OpenFileForReading(std::string(name) + extension);
+    return OpenFileForReading(std::string(name) + extension, FileOrigin::Shipped);
 }
 
 // Reads up to size bytes of name + extension into target. A short file fills

@@ -27,11 +27,29 @@ int CheckAccess(const std::string& path, int how);
 // Returns 0 on success or an errno-style error number.
 int SaveFileSafely(const std::string& name, const void* data, size_t size);
 
+// What a file is to the session journal, which records a game file's
+// contents and a shipped picture's or sound's digest only.
+enum class FileOrigin : uint8_t { Game, Shipped };
+
 // Opens for reading the file that ResolveFileName picks, or the served
 // in-memory file; nullptr with errno set when there is none. Only a regular
 // file is openable: a folder gives EISDIR, a FIFO, device or socket ENODEV,
-// without waiting for a writer. Every loader reads through here.
-std::FILE* OpenFileForReading(const std::string& name);
+// without waiting for a writer. Every loader reads through here, and a
+// journal records or replays it.
+std::FILE* OpenFileForReading(const std::string& name, FileOrigin origin = FileOrigin::Game);
+
+// The same and the safe save without the journal (it reads and saves through them).
+std::FILE* OpenFileUnjournaled(const std::string& name);
+int SaveFileUnjournaled(const std::string& name, const void* data, size_t size);
+
+// A read-only stream over bytes that it keeps.
+std::FILE* OpenBytesAsFile(std::vector<uint8_t> bytes);
+
+// The session journal's way in: while set, reads and saves go through these.
+using FileOpenHook = std::FILE* (*)(const std::string& name, FileOrigin origin);
+// A save hook may tell under which name the file was saved (*savedAs).
+using FileSaveHook = int (*)(const std::string& name, const void* data, size_t size, std::string* savedAs);
+void SetFileHooks(FileOpenHook open, FileSaveHook save);
 
 // The whole file that OpenFileForReading opens into *bytes: 0, its errno-style
 // refusal, EIO for a read error, or EFBIG when it holds more than maxBytes

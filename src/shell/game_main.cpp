@@ -6,6 +6,7 @@
 #include "config/config.h"
 #include "editor/editor.h"
 #include "gameplay/play_loop.h"
+#include "gameplay/state_checks.h"
 #include "graphics/pages.h"
 #include "input/mouse.h"
 #include "platform/clock.h"
@@ -115,6 +116,7 @@ void RunMainLoop() {
 
 int GameMain(int argc, char** argv) {
     PlatformSetQuitHandler(QuitHandler);
+    AddPlayStateChecks();
     InitMouse();  // the mouse module's start-up, in text mode
     SlowdownMode = argc == 2 && std::strcmp(argv[1], "-slowdown") == 0;
     ConsoleWriteLine("Keldoran Operating System v1.3");

@@ -2,7 +2,7 @@
 #include <sys/types.h>
 #include "platform/files.h"
 
-std::FILE* OpenSoundFile(const char* name) { return OpenFileForReading(name); }
+std::FILE* OpenSoundFile(const char* name) { return OpenFileForReading(name, FileOrigin::Shipped); }
 
 bool SeekSoundFile(std::FILE* file, int64_t offset) {
     return offset >= 0 && fseeko(file, off_t(offset), SEEK_SET) == 0;

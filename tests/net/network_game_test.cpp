@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "../support/runner.h"
+#include "platform/net/net_play.h"
 #include "loopback.h"
 #include "relay.h"
 
@@ -144,13 +145,16 @@ class NetworkGameTest : public GameFolderTest {
     }
     std::string Folder(const std::string& name) const { return Path(name); }
 
-    // What every machine must end with as the host did.
+    // What every machine must end with as the host did; the host's save
+    // stays the host's.
     void ExpectSameAsHost(const std::string& machine) {
-        for (const char* file : {"trace.txt", "17.png", "25.png", "29.png", "final.png", "KELDORAN.HSC"}) {
+        for (const char* file : {"trace.txt", "17.png", "25.png", "29.png", "final.png"}) {
             std::vector<uint8_t> host = ReadBytes(Path("host/") + file);
             EXPECT_FALSE(host.empty()) << file;
             EXPECT_TRUE(ReadBytes(Path(machine + "/") + file) == host) << machine << " differs in " << file;
         }
+        EXPECT_TRUE(FileExists(Path("host/KELDORAN.HSC")));
+        EXPECT_FALSE(FileExists(Path(machine + "/KELDORAN.HSC"))) << machine << " saved the host's high scores";
     }
     // The keys typed on the joined machines did all the host's game did.
     void ExpectTheJoinedKeysPlayed() {
@@ -184,15 +188,16 @@ TEST_F(NetworkGameTest, AHostAndThreeJoinedMachinesEndIdentical) {
     ExpectTheJoinedKeysPlayed();
 }
 
-// Machine two is killed in the middle of the game; the host's game and the
-// other joined machine go on to the same end.
+// Machine two is killed soon after joining, early enough that the host's
+// network timeout (10 to 15 s) runs out before the game ends; the host's game
+// and the other joined machine go on to the same end.
 TEST_F(NetworkGameTest, AJoinedMachineKilledLeavesTheGameUntouched) {
     uint16_t port = FreeUdpPort();
     Machine host(Folder("host"), {}, HostArguments(port, 2));
     Machine one(Folder("one"), All(), JoinArguments(port));
     Machine two(Folder("two"), {}, JoinArguments(port));
     ASSERT_TRUE(host.Says("machine 2 joined"));
-    ASSERT_TRUE(host.Traces("LevelStart"));  // in the middle of the game
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     two.Kill();
     EXPECT_EQ(host.Wait(), 0) << host.Output();
     EXPECT_EQ(one.Wait(), 0) << one.Output();
@@ -202,7 +207,7 @@ TEST_F(NetworkGameTest, AJoinedMachineKilledLeavesTheGameUntouched) {
 }
 
 // The host is killed in the middle of the game: the joined machine says so
-// and ends cleanly.
+// and ends with the exit code of a failed session.
 TEST_F(NetworkGameTest, AHostKilledEndsTheJoinedGameWithAMessage) {
     uint16_t port = FreeUdpPort();
     Machine host(Folder("host"), {}, HostArguments(port, 1));
@@ -210,7 +215,7 @@ TEST_F(NetworkGameTest, AHostKilledEndsTheJoinedGameWithAMessage) {
     ASSERT_TRUE(host.Says("machine 1 joined"));
     ASSERT_TRUE(host.Traces("LevelStart"));  // in the middle of the game
     host.Kill();
-    EXPECT_EQ(one.Wait(), 0) << one.Output();
+    EXPECT_EQ(one.Wait(), NetPlayFailedExitCode) << one.Output();
     EXPECT_NE(one.Output().find("the host at 127.0.0.1:" + std::to_string(port) + " went away"), std::string::npos)
         << one.Output();
 }

@@ -2,6 +2,7 @@
 // through udp-relay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -72,7 +73,10 @@ class RunningHost {
     bool started = false;
 
   private:
-    static void CollectKey(Keystroke key, void* context) { static_cast<RunningHost*>(context)->keys.push_back(key); }
+    static bool CollectKey(Keystroke key, void* context) {
+        static_cast<RunningHost*>(context)->keys.push_back(key);
+        return true;
+    }
     HostSession host;
     std::mutex mutex;
     std::vector<Keystroke> keys;
@@ -155,7 +159,11 @@ TEST_F(NetSessionTest, ThreeMachinesGetTheWholeStreamAndTheFourthIsRefused) {
     for (Joined* machine : machines) EXPECT_EQ(machine->stream, journal);
     std::vector<Keystroke> received = host.Keys();
     ASSERT_EQ(received.size(), 15u);
-    for (size_t i = 0; i < received.size(); ++i) EXPECT_EQ(received[i].character, keys[i % 5].character);
+    // Taken in turn from the three machines: each key three times.
+    for (const Keystroke& key : keys)
+        EXPECT_EQ(std::count_if(received.begin(), received.end(),
+                                [&](const Keystroke& k) { return k.character == key.character; }),
+                  3);
     EXPECT_TRUE(host.With([](HostSession& session) { return session.Status(); }).find("machine 3 127.0.0.1") !=
                 std::string::npos);
 
@@ -181,9 +189,11 @@ TEST_F(NetSessionTest, AnotherVersionIsToldOnBothSides) {
     Joined machine;
     std::string error;
     EXPECT_FALSE(machine.Join(host.port, &error, NetVersion + 1));
-    EXPECT_NE(error.find("another version of Keldoran (network version 1, this machine 1)"), std::string::npos)
+    const std::string ours = std::to_string(NetVersion), theirs = std::to_string(NetVersion + 1);
+    EXPECT_NE(error.find("another version of Keldoran (network version " + ours + ", this machine " + ours + ")"),
+              std::string::npos)
         << error;
-    EXPECT_TRUE(Reported("it runs network version 2, this host 1"));
+    EXPECT_TRUE(Reported("it runs network version " + theirs + ", this host " + ours));
 }
 
 TEST_F(NetSessionTest, NoHostAtThePortIsToldPlainly) {
@@ -229,6 +239,33 @@ TEST_F(NetSessionTest, AHostThatGoesAwayEndsTheJoinedSession) {
 
 // udp-relay between the machines and the host: every datagram either way is
 // 100 ms late, and 5 % never arrive.
+// One machine floods the host with keys while another types a few: the few
+// all arrive among the first handed on, and the flood gets no more than the
+// rate a person types.
+TEST_F(NetSessionTest, AFloodOfKeysCostsTheOtherMachinesNothing) {
+    RunningHost host;
+    Joined flood, typist;
+    std::string error;
+    ASSERT_TRUE(flood.Join(host.port, &error)) << error;
+    ASSERT_TRUE(typist.Join(host.port, &error)) << error;
+    const Keystroke floodKey{'z', 44};
+    std::vector<Keystroke> floodKeys(KeyboardQueueSize, floodKey);
+    for (int i = 0; i < 200; ++i) flood.session.SendKeys(floodKeys.data(), floodKeys.size());
+    const Keystroke typed[] = {{'p', 25}, {'l', 38}, {';', 39}, {'\'', 40}, {'o', 24}};
+    for (const Keystroke& key : typed) typist.session.SendKeys(&key, 1);
+    auto start = std::chrono::steady_clock::now();
+    auto typedArrived = [&] {
+        std::vector<Keystroke> received = host.Keys();
+        return std::count_if(received.begin(), received.end(), [](const Keystroke& k) { return k.character != 'z'; });
+    };
+    PumpUntil({&flood, &typist}, [&] { return typedArrived() == 5; });
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::vector<Keystroke> received = host.Keys();
+    EXPECT_EQ(typedArrived(), 5);
+    size_t flooded = received.size() - size_t(typedArrived());
+    EXPECT_LE(double(flooded), HostSession::KeyBurst + HostSession::KeysPerSecond * seconds + 1);
+}
+
 TEST_F(NetSessionTest, DelayAndLossBothWaysLoseNothing) {
     RunningHost host;
     Relay relay(host.port, 100, 5, 11);
@@ -253,7 +290,7 @@ TEST_F(NetSessionTest, DelayAndLossBothWaysLoseNothing) {
         for (Joined* machine : machines) machine->session.Pump(1);
     }
     std::vector<Keystroke> keys;
-    for (int i = 0; i < 40; ++i) keys.push_back({uint8_t('a' + i % 26), uint8_t(16 + i % 26)});
+    for (size_t i = 0; i < HostSession::KeysWaiting; ++i) keys.push_back({uint8_t('a' + i % 26), uint8_t(16 + i % 26)});
     for (const Keystroke& key : keys) machines[0]->session.SendKeys(&key, 1);
     PumpUntil(
         machines,

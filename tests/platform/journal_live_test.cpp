@@ -56,7 +56,7 @@ struct Feed {
 void FeedPiece(void* context) {
     Feed& feed = *static_cast<Feed*>(context);
     if (feed.at == feed.bytes.size()) {
-        if (feed.endWhenEmpty) JournalFeedEnd("The host has left the game.");
+        if (feed.endWhenEmpty) JournalFeedEnd("The host has left the game.", 0);
         return;
     }
     size_t size = std::min(feed.piece++, feed.bytes.size() - feed.at);

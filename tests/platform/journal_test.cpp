@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/journal/journal.h"
 #include "platform/journal/journal_codec.h"
+#include "platform/media/png.h"
 
 namespace {
 
@@ -36,18 +38,28 @@ JournalRecord Key(uint8_t character, uint8_t scanCode) {
     return record;
 }
 
+JournalRecord FileRead(const std::string& name, const std::string& contents) {
+    JournalRecord record = Record(JournalKind::FileRead);
+    record.name = name;
+    record.contents.assign(contents.begin(), contents.end());
+    return record;
+}
+
 std::string Describe(const JournalRecord& r) {
     return std::string(JournalKindName(r.kind)) + " flag=" + std::to_string(r.flag) +
            " ticks=" + std::to_string(r.ticks) + " value=" + std::to_string(r.value) +
            " key=" + std::to_string(r.key.character) + "/" + std::to_string(r.key.scanCode) +
            " mouse=" + std::to_string(r.mouse.x) + "," + std::to_string(r.mouse.y) + "," +
-           std::to_string(r.mouse.buttons);
+           std::to_string(r.mouse.buttons) + " file=" + r.name + ":" +
+           std::string(r.contents.begin(), r.contents.end()) + ":" + std::to_string(r.size) + ":" +
+           std::to_string(r.digest);
 }
 
 // What a record of its kind holds (the fields that kind leaves alone do not count).
 std::string Meaning(const JournalRecord& r) {
-    JournalRecord kept = Record(r.kind, r.flag, r.value, r.ticks);
-    if (r.kind == JournalKind::KeyTaken) kept.key = r.key;
+    JournalRecord kept = r;
+    kept.key = r.kind == JournalKind::KeyTaken ? r.key : Keystroke{};
+    kept.mouse = r.kind == JournalKind::Mouse ? r.mouse : MouseDeviceState{};
     if (r.kind == JournalKind::Mouse) kept.mouse = r.mouse;
     if (r.kind == JournalKind::Mouse || r.kind == JournalKind::KeyTaken || r.kind == JournalKind::KeyWaiting ||
         r.kind == JournalKind::Printer || r.kind == JournalKind::DisplayOpen)
@@ -84,7 +96,18 @@ TEST(JournalCodecTest, RecordsComeBackAsTheyWent) {
     header.startMilliseconds = 123456789;
     header.startTimeOfDay = HundredthsPerDay - 3;
     header.gameArguments = {"-slowdown", ""};
+    header.playKeys = {16, 16, 57, 0, 1, 31};
+    JournalRecord shipped = Record(JournalKind::FileRead, true);
+    shipped.name = "TITLE.AFP";
+    shipped.size = 64000;
+    shipped.digest = 0xDEADBEEF;
+    JournalRecord saved = Record(JournalKind::FileSave, false, 28);  // ENOSPC
+    saved.name = "KELDORAN.HSC";
     std::vector<JournalRecord> records = {
+        FileRead("KELDORAN.CFG", std::string("\0\x01\xff", 3)),
+        Record(JournalKind::FileRead, false, 2),  // ENOENT
+        shipped,
+        saved,
         Record(JournalKind::TimeOfDay, false, HundredthsPerDay - 1),
         Record(JournalKind::TimeOfDay, false, 2),  // past midnight
         Record(JournalKind::TimeOfDay, false, 1000000),
@@ -108,6 +131,7 @@ TEST(JournalCodecTest, RecordsComeBackAsTheyWent) {
         Mouse(639, 0, 2),
         Record(JournalKind::Printer, false),
         Record(JournalKind::Printer, true),
+        FileRead("level1.dat", std::string(10000, 'x')),  // longer than a block
     };
     // Repeats of one record, of a short pattern and of a long one, cut off
     // in the middle.
@@ -124,7 +148,7 @@ TEST(JournalCodecTest, RecordsComeBackAsTheyWent) {
     records.push_back(Record(JournalKind::End, false, 255));
 
     std::vector<uint8_t> bytes = Encode(header, records);
-    EXPECT_LT(bytes.size(), records.size() / 4) << "repeats are stored as such";
+    EXPECT_LT(bytes.size(), 10000 + records.size() / 4) << "repeats are stored as such";
     JournalHeader decodedHeader;
     std::vector<JournalRecord> decoded;
     std::string error;
@@ -132,17 +156,34 @@ TEST(JournalCodecTest, RecordsComeBackAsTheyWent) {
     EXPECT_EQ(decodedHeader.startMilliseconds, header.startMilliseconds);
     EXPECT_EQ(decodedHeader.startTimeOfDay, header.startTimeOfDay);
     EXPECT_EQ(decodedHeader.gameArguments, header.gameArguments);
+    EXPECT_EQ(decodedHeader.playKeys, header.playKeys);
     ASSERT_EQ(decoded.size(), records.size());
     for (size_t i = 0; i < records.size(); ++i) ASSERT_EQ(Meaning(decoded[i]), Meaning(records[i])) << "record " << i;
 }
 
+// Bytes as a block of a version 2 journal: their length, them, a CRC-32.
+std::vector<uint8_t> Block(const std::vector<uint8_t>& payload) {
+    std::vector<uint8_t> block = {uint8_t(payload.size())};  // the tests' blocks are short
+    block.insert(block.end(), payload.begin(), payload.end());
+    uint32_t crc = Crc32(block.data(), block.size());
+    for (int i = 0; i < 4; ++i) block.push_back(uint8_t(crc >> (8 * i)));
+    return block;
+}
+
+std::vector<uint8_t> Joined(std::vector<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> bytes;
+    for (const auto& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
+    return bytes;
+}
+
 TEST(JournalCodecTest, DamagedBytesAreReportedNotFollowed) {
-    const std::vector<uint8_t> header = {'K', 'L', 'J', 'N', JournalVersion, 0, 0, 0};
-    auto with = [&](std::vector<uint8_t> tail) {
-        std::vector<uint8_t> bytes = header;
-        bytes.insert(bytes.end(), tail.begin(), tail.end());
-        return bytes;
-    };
+    const std::vector<uint8_t> start = {'K', 'L', 'J', 'N', JournalVersion};
+    const std::vector<uint8_t> header = Joined({start, Block({0, 0, 0, 0})});
+    auto with = [&](std::vector<uint8_t> records) { return Joined({header, Block(records)}); };
+    std::vector<uint8_t> badCrc = with({0x40});
+    badCrc.back() ^= 1;
+    std::vector<uint8_t> badLength = with({0x40});
+    badLength[header.size()] = 0;
     using R = JournalDecoder::Result;
     const struct {
         const char* name;
@@ -151,15 +192,17 @@ TEST(JournalCodecTest, DamagedBytesAreReportedNotFollowed) {
         const char* message;  // part of the error
     } cases[] = {
         {"not a journal", {'R', 'I', 'F', 'F', 1, 0, 0, 0}, R::Damaged, "not a Keldoran journal"},
-        {"another version", {'K', 'L', 'J', 'N', JournalVersion + 1, 0, 0, 0}, R::Damaged, "version"},
-        {"header cut short", {'K', 'L', 'J', 'N', JournalVersion, 0x80}, R::NeedMore, ""},
-        {"argument past the end", {'K', 'L', 'J', 'N', JournalVersion, 0, 0, 1, 5, 'a'}, R::NeedMore, ""},
-        {"too many arguments", {'K', 'L', 'J', 'N', JournalVersion, 0, 0, 100}, R::Damaged, "out of range"},
-        {"time of day past midnight",
-         {'K', 'L', 'J', 'N', JournalVersion, 0, 0x80, 0xAC, 0x8F, 0x04, 0},
-         R::Damaged,
+        {"another version", {'K', 'L', 'J', 'N', JournalVersion + 1, 0, 0, 0}, R::Damaged, "reads versions 1 to 2"},
+        {"header cut short", Joined({start, {4, 0, 0}}), R::NeedMore, ""},
+        {"header field cut short", Joined({start, Block({0, 0, 1, 5, 'a'})}), R::Damaged, "cut short"},
+        {"header with stray bytes", Joined({start, Block({0, 0, 0, 0, 0})}), R::Damaged, "stray bytes"},
+        {"too many arguments", Joined({start, Block({0, 0, 100, 0})}), R::Damaged, "out of range"},
+        {"time of day past midnight", Joined({start, Block({0, 0x80, 0xAC, 0x8F, 0x04, 0, 0})}), R::Damaged,
          "out of range"},
-        {"unknown kind", with({0xE0}), R::Damaged, "unknown kind"},
+        {"a changed byte", badCrc, R::Damaged, "checksum"},
+        {"an empty block", badLength, R::Damaged, "empty block"},
+        {"state check of nothing", with({0xF0}), R::Damaged, "state check of nothing"},
+        {"state check cut short", with({0xF2, 1, 2, 3, 4, 5}), R::NeedMore, ""},
         {"endless number", with({0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}), R::Damaged,
          "too long"},
         {"mouse off the screen", with({0x61, 0x80, 0x05}), R::Damaged, "mouse position"},
@@ -167,8 +210,15 @@ TEST(JournalCodecTest, DamagedBytesAreReportedNotFollowed) {
         {"flag of 2", with({0x42}), R::Damaged, "flag"},
         {"repeat of nothing", with({0xD0, 0x01}), R::Damaged, "not there"},
         {"repeat of no records", with({0x40, 0xD0, 0x00}), R::Damaged, "no records"},
+        {"repeat of a file", with({0xE0, 1, 'A', 2, 0xD0, 0x01}), R::Damaged, "repeat of a file"},
+        {"missing file without an error", with({0xE0, 1, 'A', 0}), R::Damaged, "without an error"},
+        {"file of an unknown kind", with({0xE7, 1, 'A'}), R::Damaged, "file record of an unknown kind"},
+        {"file longer than the bytes", with({0xE1, 1, 'A', 0x7F}), R::NeedMore, ""},
         {"key cut short", with({0x50, 'a'}), R::NeedMore, ""},
-        {"record after the end", with({0xC0, 0x00, 0x40}), R::Damaged, "after the end"},
+        {"record after the end", Joined({with({0xC0, 0x00}), Block({0x40})}), R::Damaged, "after the end"},
+        // Version 1: records without blocks, and no file records.
+        {"version 1", {'K', 'L', 'J', 'N', 1, 0, 0, 0, 0x40, 0xC0, 0x00}, R::Ok, ""},
+        {"version 1 file record", {'K', 'L', 'J', 'N', 1, 0, 0, 0, 0xE0, 1, 'A', 2}, R::Damaged, "unknown kind"},
     };
     for (const auto& c : cases) {
         JournalHeader decodedHeader;
@@ -177,6 +227,29 @@ TEST(JournalCodecTest, DamagedBytesAreReportedNotFollowed) {
         EXPECT_EQ(Decode(c.bytes, &decodedHeader, &records, &error), c.result) << c.name;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
     }
+}
+
+// Whatever byte of a recording is changed, the decoder says so (or waits
+// for bytes that never come) instead of reading other records.
+TEST(JournalCodecTest, EveryChangedByteIsFound) {
+    JournalHeader header;
+    header.gameArguments = {"-slowdown"};
+    header.playKeys = {16, 16};
+    std::vector<JournalRecord> records = {FileRead("KELDORAN.CFG", "config")};
+    for (int i = 0; i < 1000; ++i)
+        records.push_back(i % 7 == 0 ? Key(uint8_t('a' + i % 26), 30) : Record(JournalKind::IdleStep, false, i, i % 3));
+    records.push_back(Record(JournalKind::End, false, 0));
+    std::vector<uint8_t> good = Encode(header, records);
+    for (size_t at = 0; at < good.size(); ++at)
+        for (uint8_t flip : {0x01, 0x80}) {
+            std::vector<uint8_t> bytes = good;
+            bytes[at] ^= flip;
+            JournalHeader decodedHeader;
+            std::vector<JournalRecord> decoded;
+            std::string error;
+            ASSERT_NE(Decode(bytes, &decodedHeader, &decoded, &error), JournalDecoder::Result::Ok)
+                << "byte " << at << " ^ " << int(flip);
+        }
 }
 
 // Sessions of the real program with the game's data, recorded and replayed.
@@ -212,28 +285,65 @@ const char* const Session =
     "mouse 100 50\nwait 1\nkey Esc\nwait 0.5\nkey y\nwait 12\nkey Space\nwait 3\nkey a\nwait 2\nkey Space\n"
     "wait 3\nkey x\n";
 
-TEST_F(JournalSessionTest, AReplayDoesWhatTheRecordedSessionDid) {
+// The folder's own files, every one of them, to see that a replay leaves them alone.
+std::map<std::string, std::vector<uint8_t>> FolderFiles(const std::string& folder) {
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file()) files[entry.path().filename()] = ReadBytes(entry.path());
+    return files;
+}
+
+// The recording holds the game's files and keys of play: replayed in a
+// folder whose configuration has no sound card, whose level and high-score
+// files are other ones and whose KELDORAN.INI moves player 2's fire key
+// (the recorded game fires with o), the game is the recorded one and the
+// folder is left as it was; asked to, the replay writes the recorded saves.
+TEST_F(JournalSessionTest, AReplayPlaysTheRecordedFilesInAnyFolderAndWritesNothing) {
     GameRun recorded = Record(Session, Path("session.kjn"));
     ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
     ASSERT_NE(FindTrace(recorded, "LevelStart"), "");
     std::vector<uint8_t> scores = ReadBytes(Path("KELDORAN.HSC"));
     ASSERT_FALSE(scores.empty());
-    std::filesystem::remove(Path("KELDORAN.HSC"));
 
-    GameRun replayed = Replay(Path("session.kjn"));
+    std::string other = Path("other");
+    std::filesystem::create_directory(other);
+    for (const auto& entry : std::filesystem::directory_iterator(KELDORAN_GAME_DIR))
+        if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), other / entry.path().filename());
+    std::filesystem::remove(other + "/KELDORAN.HSC");
+    WriteConfig(other, 0);
+    WriteText(other + "/level1.dat", "not a level");
+    WriteText(other + "/keldoran.hsc", "not a high-score table");
+    WriteText(other + "/KELDORAN.INI", "[player 2]\nfire = m\n");
+    auto before = FolderFiles(other);
+
+    RunOptions options;
+    options.runnerArguments = {"--replay", Path("session.kjn")};
+    GameRun replayed = RunGame(other, "", options);
     EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
     EXPECT_EQ(replayed.trace, recorded.trace);
-    EXPECT_EQ(ReadBytes(Path("KELDORAN.HSC")), scores);
+    EXPECT_TRUE(FolderFiles(other) == before) << "the replay changed the folder";
+
+    options.runnerArguments.push_back("--write-files");
+    EXPECT_EQ(RunGame(other, "", options).exitCode, 0);
+    EXPECT_EQ(ReadBytes(other + "/keldoran.hsc"), scores);
 }
 
-TEST_F(JournalSessionTest, AGameThatRunsOffTheRecordingIsStoppedWithThePosition) {
+TEST_F(JournalSessionTest, AnotherPictureOrSoundInTheFolderStopsTheReplayNamingIt) {
     ASSERT_EQ(Record(Session, Path("session.kjn")).exitCode, 0);
-    WriteConfig(folder, 0);  // no sound card: the game never asks for the audio device
-    GameRun replayed = Replay(Path("session.kjn"));
-    EXPECT_EQ(replayed.exitCode, JournalFailedExitCode);
-    EXPECT_NE(replayed.output.find("stopped at record "), std::string::npos) << replayed.output;
-    EXPECT_NE(replayed.output.find("where the recording holds the audio device's opening"), std::string::npos)
-        << replayed.output;
+    for (const char* name : {"MENU.PAL", "G1.AFS"}) {
+        std::vector<uint8_t> original = ReadBytes(Path(name));
+        ASSERT_FALSE(original.empty()) << name;
+        std::vector<uint8_t> changed = original;
+        changed[changed.size() / 2] ^= 1;
+        WriteBytes(Path(name), changed);
+        GameRun replayed = Replay(Path("session.kjn"));
+        EXPECT_EQ(replayed.exitCode, JournalFailedExitCode) << name;
+        EXPECT_NE(replayed.output.find(std::string("stopped at record ")), std::string::npos) << replayed.output;
+        EXPECT_NE(replayed.output.find(std::string(name) + " here is not the one the recording was made with"),
+                  std::string::npos)
+            << replayed.output;
+        WriteBytes(Path(name), original);
+    }
 }
 
 TEST_F(JournalSessionTest, ABadRecordingEndsTheReplayWithAMessage) {
@@ -252,11 +362,12 @@ TEST_F(JournalSessionTest, ABadRecordingEndsTheReplayWithAMessage) {
     } cases[] = {
         {"empty", {}, "ends inside its header"},
         {"not a journal", {'h', 'e', 'l', 'l', 'o'}, "not a Keldoran journal"},
-        {"another version", changed(4, JournalVersion + 1), "this program reads version"},
+        {"another version", changed(4, JournalVersion + 1), "this program reads versions"},
         {"cut in the middle", std::vector<uint8_t>(good.begin(), good.begin() + long(good.size() / 2)),
          "the recording ends before the game does"},
         {"end record missing", std::vector<uint8_t>(good.begin(), good.end() - 2), "ends before the game does"},
-        {"a byte of an unknown kind", changed(good.size() / 2, 0xE0), "the recording is damaged (an unknown kind"},
+        {"a changed byte", changed(good.size() / 2, uint8_t(good[good.size() / 2] ^ 0x40)),
+         "the recording is damaged (a block whose checksum does not match its bytes)"},
     };
     for (const auto& c : cases) {
         WriteBytes(Path("bad.kjn"), c.bytes);
@@ -264,6 +375,39 @@ TEST_F(JournalSessionTest, ABadRecordingEndsTheReplayWithAMessage) {
         EXPECT_EQ(replayed.exitCode, JournalFailedExitCode) << c.name;
         EXPECT_NE(replayed.output.find(c.message), std::string::npos) << c.name << ": " << replayed.output;
     }
+}
+
+// A recording whose fifth state check says other players than the game
+// has then: the replay stops there, naming the frame and the part.
+TEST_F(JournalSessionTest, AStateThatDiffersFromTheRecordingsStopsTheReplayAtItsFrame) {
+    ASSERT_EQ(Record(Session, Path("session.kjn")).exitCode, 0);
+    JournalHeader header;
+    std::vector<JournalRecord> records;
+    std::string error;
+    ASSERT_EQ(Decode(ReadBytes(Path("session.kjn")), &header, &records, &error), JournalDecoder::Result::Ok) << error;
+    int checks = 0, frames = 0;
+    for (JournalRecord& record : records) {
+        if (record.kind == JournalKind::FrameWait || record.kind == JournalKind::Retrace) ++frames;
+        if (record.kind != JournalKind::StateCheck || ++checks < 5) continue;
+        ASSERT_EQ(record.checksums.size(), 5u);  // the screen, the palette, the players, the shots, the play area
+        record.checksums[2] ^= 1;
+        break;
+    }
+    ASSERT_EQ(checks, 5);
+    WriteBytes(Path("planted.kjn"), Encode(header, records));
+    GameRun replayed = Replay(Path("planted.kjn"));
+    EXPECT_EQ(replayed.exitCode, JournalFailedExitCode);
+    EXPECT_NE(
+        replayed.output.find("the game's state differs from the recording's at frame " + std::to_string(frames) + " ("),
+        std::string::npos)
+        << replayed.output;
+    EXPECT_NE(replayed.output.find("): the players."), std::string::npos) << replayed.output;
+}
+
+TEST_F(JournalSessionTest, ARecordingThatCannotBeWrittenSaysSoAndFails) {
+    GameRun run = Record(Session, "/dev/full");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("/dev/full: No space left on device"), std::string::npos) << run.output;
 }
 
 // The window under Xvfb, driven with xdotool: past the intro, a game that
@@ -299,7 +443,8 @@ TEST_F(JournalSessionTest, AWindowSessionReplaysHeadlessWithTheSameScoresAndScre
     std::filesystem::remove(Path("KELDORAN.HSC"));
 
     RunOptions options;
-    options.runnerArguments = {"--replay", Path("window.kjn"), "--final-screenshot", Path("final.png")};
+    options.runnerArguments = {"--replay", Path("window.kjn"), "--write-files", "--final-screenshot",
+                               Path("final.png")};
     GameRun replayed = RunGame(folder, "", options);
     EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
     EXPECT_EQ(ReadBytes(Path("KELDORAN.HSC")), scores);

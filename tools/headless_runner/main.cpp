@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/folders.h"
+#include "platform/journal/journal.h"
 #include "platform/runtime/idle_services.h"
 #include "platform/runtime/quit_request.h"
 #include "platform/settings/settings.h"
@@ -33,8 +34,9 @@ const char* const Usage =
     "usage: keldoran-headless [--dir DIR] [--script FILE|-] [--clock HH:MM:SS.hh] [--trace FILE]\n"
     "                         [--wav FILE] [--max-seconds N] [--final-screenshot FILE.png]\n"
     "                         [--record FILE] [-- GAME ARGUMENTS]\n"
-    "       keldoran-headless --replay FILE [--dir DIR] [--script FILE|-] [--trace FILE] [--wav FILE]\n"
-    "                         [--max-seconds N] [--final-screenshot FILE.png]\n"
+    "       keldoran-headless --replay FILE [--write-files] [--dir DIR] [--script FILE|-] [--trace FILE]\n"
+    "                         [--wav FILE] [--max-seconds N] [--final-screenshot FILE.png]\n"
+    "  (a replay writes the files the game saves only with --write-files)\n"
     "network play: GAME ARGUMENTS --host [PORT] or --join HOST[:PORT]; with --host,\n"
     "  [--paced] keeps virtual time no faster than the wall clock and\n"
     "  [--wait-joined N] starts the game once N machines have joined\n";
@@ -52,6 +54,7 @@ struct Options {
     std::vector<std::string> gameArguments;
     SessionOptions session;
     bool paced = false;
+    bool writeFiles = false;
     int waitJoined = 0;
 };
 
@@ -85,8 +88,8 @@ Options ParseOptions(int argc, char** argv) {
             std::fputs(Usage, stdout);
             std::exit(0);
         }
-        if (option == "--paced") {
-            options.paced = true;
+        if (option == "--paced" || option == "--write-files") {
+            (option == "--paced" ? options.paced : options.writeFiles) = true;
             continue;
         }
         if (i + 1 >= argc) Fail("unknown option or missing value: " + option, true);
@@ -124,6 +127,7 @@ Options ParseOptions(int argc, char** argv) {
     }
     std::string error;
     if (!TakeNetPlayOptions(&options.gameArguments, &options.session.net, &error)) Fail(error, true);
+    if (options.writeFiles && options.session.replay.empty()) Fail("--write-files is for --replay", true);
     if ((options.paced || options.waitJoined > 0) && options.session.net.role != NetPlayOptions::Role::Host)
         Fail("--paced and --wait-joined are for a host (game arguments --host [PORT])", true);
     return options;
@@ -214,6 +218,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "keldoran-headless: %s\n", error.c_str());
         return exitCode;
     }
+    JournalSetReplayWritesFiles(options.writeFiles);
     if (options.paced) AddIdleService(PaceToWallClock, nullptr);
     WaitForJoinedMachines(options.waitJoined);
     RunGameAndExit(arguments);

@@ -29,6 +29,6 @@ int SaveReplacing(const std::string& target, const void* data, size_t size);
 // Opens path for reading in binary; nullptr with errno set (EISDIR for a folder).
 std::FILE* OpenExistingForReading(const std::string& path);
 
-// A read-only stream over bytes (which outlive it) that behaves as a file on
-// the disk: seeking past the end is allowed, and reads there give nothing.
-std::FILE* OpenMemoryStream(const std::vector<uint8_t>& bytes);
+// A read-only stream over bytes (it keeps its own copy) that behaves as a
+// file on the disk: seeking past the end is allowed, and reads there give nothing.
+std::FILE* OpenMemoryStream(std::vector<uint8_t> bytes);

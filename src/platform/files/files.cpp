@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include "platform/files/file_hooks.h"
 #include "platform/files/file_system.h"
 #include "platform/folders.h"
 #include "platform/trace.h"
@@ -47,13 +48,18 @@ std::string LockFileFor(const std::string& name) {
     return directory + "." + base + ".keldoran-lock";
 }
 
+int SaveFileUnjournaled(const std::string& name, const void* data, size_t size) {
+    return MemoryFilesServed() ? SaveToMemoryFile(name, data, size) : SaveReplacing(PathForSaving(name), data, size);
+}
+
 int SaveFileSafely(const std::string& name, const void* data, size_t size) {
-    int error =
-        MemoryFilesServed() ? SaveToMemoryFile(name, data, size) : SaveReplacing(PathForSaving(name), data, size);
+    FileSaveHook hook = SaveHookInUse();
+    std::string saved = name;  // a replay's save is the recorded one
+    int error = hook != nullptr ? hook(name, data, size, &saved) : SaveFileUnjournaled(name, data, size);
     if (error != 0) {
-        TraceWrite(name, "error", error);
+        TraceWrite(saved, "error", error);
         return error;
     }
-    TraceWrite(name, "bytes", static_cast<long long>(size));
+    TraceWrite(saved, "bytes", static_cast<long long>(size));
     return 0;
 }

@@ -159,7 +159,8 @@ int SaveThroughLinks(std::string target, const void* data, size_t size) {
 }
 
 struct MemoryStream {
-    const std::vector<uint8_t>* bytes;
+    std::vector<uint8_t> kept;
+    const std::vector<uint8_t>* bytes;  // &kept
     off64_t position;
 };
 
@@ -192,8 +193,9 @@ int CloseMemory(void* cookie) {
 
 }  // namespace
 
-std::FILE* OpenMemoryStream(const std::vector<uint8_t>& bytes) {
-    auto* stream = new MemoryStream{&bytes, 0};
+std::FILE* OpenMemoryStream(std::vector<uint8_t> bytes) {
+    auto* stream = new MemoryStream{std::move(bytes), nullptr, 0};
+    stream->bytes = &stream->kept;
     std::FILE* file = fopencookie(stream, "r", {ReadMemory, nullptr, SeekMemory, CloseMemory});
     if (file == nullptr) delete stream;
     return file;

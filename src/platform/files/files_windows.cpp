@@ -154,7 +154,7 @@ std::FILE* OpenExistingForReading(const std::string& path) {
 }
 
 // A file in the temporary folder that goes away when closed, holding a copy.
-std::FILE* OpenMemoryStream(const std::vector<uint8_t>& bytes) {
+std::FILE* OpenMemoryStream(std::vector<uint8_t> bytes) {
     wchar_t folder[MAX_PATH + 1], name[MAX_PATH + 1];
     if (GetTempPathW(MAX_PATH + 1, folder) == 0 || GetTempFileNameW(folder, L"kld", 0, name) == 0) {
         errno = LastErrno();

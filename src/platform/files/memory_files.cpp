@@ -4,12 +4,15 @@
 #include <strings.h>
 
 #include "platform/files.h"
+#include "platform/files/file_hooks.h"
 #include "platform/files/file_system.h"
 #include "platform/folders.h"
 
 namespace {
 
 MemoryFiles* Served = nullptr;
+FileOpenHook OpenHook = nullptr;
+FileSaveHook SaveHook = nullptr;
 
 SaveFault Fault;
 bool FaultSet = false;
@@ -38,7 +41,20 @@ bool NoCaseLess::operator()(const std::string& a, const std::string& b) const {
     return strcasecmp(a.c_str(), b.c_str()) < 0;
 }
 
-std::FILE* OpenFileForReading(const std::string& name) {
+std::FILE* OpenFileForReading(const std::string& name, FileOrigin origin) {
+    return OpenHook != nullptr ? OpenHook(name, origin) : OpenFileUnjournaled(name);
+}
+
+std::FILE* OpenBytesAsFile(std::vector<uint8_t> bytes) { return OpenMemoryStream(std::move(bytes)); }
+
+void SetFileHooks(FileOpenHook open, FileSaveHook save) {
+    OpenHook = open;
+    SaveHook = save;
+}
+
+FileSaveHook SaveHookInUse() { return SaveHook; }
+
+std::FILE* OpenFileUnjournaled(const std::string& name) {
     if (Served != nullptr) return OpenMemoryFile(name);
     // A file the player has made unreadable, or a folder, is not openable.
     std::string path = PathForReading(name);

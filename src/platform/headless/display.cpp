@@ -6,6 +6,7 @@
 #include "platform/media/png.h"
 #include "platform/media/screen.h"
 #include "platform/display.h"
+#include "platform/trace.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
 
@@ -24,7 +25,12 @@ std::vector<uint8_t> HeadlessScreenRgb() {
 }
 
 bool HeadlessWriteScreenshot(const char* pngPath) {
-    std::vector<uint8_t> png = EncodePng(HeadlessScreenRgb().data(), ScreenWidth, ScreenHeight);
+    std::vector<uint8_t> rgb = HeadlessScreenRgb();
+    // The picture's checksum in the trace, so that a trace compared whole compares the pictures too.
+    char crc[16];
+    std::snprintf(crc, sizeof crc, "crc=%08x", Crc32(rgb.data(), rgb.size()));
+    TraceEvent("Screenshot", crc);
+    std::vector<uint8_t> png = EncodePng(rgb.data(), ScreenWidth, ScreenHeight);
     FILE* file = std::fopen(pngPath, "wb");
     if (file == nullptr) return false;
     bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();

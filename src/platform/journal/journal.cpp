@@ -11,9 +11,14 @@
 #include "platform/journal/journal_io.h"
 #include "platform/keyboard/key_queue.h"
 #include "platform/runtime/quit_request.h"
+#include "platform/settings/settings.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/lifecycle.h"
+#include "platform/media/png.h"
+#include "platform/media/screen.h"
+#include "platform/state_check.h"
+#include "platform/trace.h"
 
 namespace {
 
@@ -29,20 +34,38 @@ JournalEncoder Encoder;
 std::vector<uint8_t> Written;
 std::vector<std::pair<JournalSink, void*>> Sinks;
 FILE* File = nullptr;
+std::string FilePath;
+bool WriteFailed = false;
+bool Finishing = false;
 uint64_t FlushedAtMs = 0;
+
+// State checks, in recording and replay alike.
+constexpr uint64_t StateCheckMilliseconds = 1000;
+struct StatePart {
+    const char* name;
+    StatePartChecksum checksum;
+};
+uint32_t ShownScreenChecksum() { return StateChecksum(ScreenPixels, sizeof ScreenPixels); }
+uint32_t PaletteChecksum() { return StateChecksum(ScreenDac, sizeof ScreenDac); }
+std::vector<StatePart> StateParts = {{"the shown screen", ShownScreenChecksum}, {"the palette", PaletteChecksum}};
+uint64_t NextCheckMs = 0;
+uint64_t Frames = 0;  // frame and retrace waits so far
+uint64_t StartMs = 0;
 
 // Replaying.
 bool Live = false;
 std::string SourceName;
 std::vector<uint8_t> Input;
-size_t Consumed = 0;       // bytes of Input decoded
-uint64_t InputOffset = 0;  // stream offset of Input[0] (live input is compacted)
+size_t Consumed = 0;  // bytes of Input decoded
 bool HeaderRead = false;
+uint8_t ReplayVersion = 0;
+bool ReplayWritesFiles = false;
 JournalDecoder Decoder;
 uint64_t RecordNumber = 0;  // of the last record taken
 uint64_t RecordOffset = 0;  // stream offset of the bytes it came from
 bool FeedEnded = false;
 std::string FeedEndReason;
+int FeedEndCode = 0;
 JournalPump Pump = nullptr;
 void* PumpContext = nullptr;
 bool Paced = true;
@@ -50,15 +73,75 @@ bool Anchored = false;
 uint64_t AnchorLocal = 0, AnchorRecordedMs = 0;
 uint64_t LagMs = 0;
 
+// Modifier bits of a key of play in the header.
+enum : uint8_t { ShiftBit = 1, CtrlBit = 2, AltBit = 4, CapsBit = 8, NumBit = 16 };
+
+void PutKey(std::vector<uint8_t>* out, const HeldKey& key) {
+    const KeyModifiers& m = key.modifiers;
+    out->push_back(uint8_t(key.key));
+    out->push_back(uint8_t((m.shift ? ShiftBit : 0) | (m.ctrl ? CtrlBit : 0) | (m.alt ? AltBit : 0) |
+                           (m.capsLock ? CapsBit : 0) | (m.numLock ? NumBit : 0)));
+}
+
+std::vector<uint8_t> PlayKeysOf(const Settings& settings) {
+    std::vector<uint8_t> keys;
+    for (const auto& player : settings.playKeys)
+        for (const HeldKey& key : player) PutKey(&keys, key);
+    PutKey(&keys, settings.quitKey);
+    return keys;
+}
+
+// The recording's keys of play over this machine's; false when they are not
+// a table of keys.
+bool UsePlayKeys(const std::vector<uint8_t>& keys) {
+    Settings settings = CurrentSettings();
+    if (keys.size() != PlayKeysOf(settings).size()) return false;
+    size_t at = 0;
+    auto take = [&](HeldKey* key) {
+        uint8_t code = keys[at++], bits = keys[at++];
+        key->key = PcKey(code);
+        key->modifiers = {bool(bits & ShiftBit), bool(bits & CtrlBit), bool(bits & AltBit), bool(bits & CapsBit),
+                          bool(bits & NumBit)};
+        return code < PcKeyCount && bits < 2 * NumBit;
+    };
+    bool valid = true;
+    for (auto& player : settings.playKeys)
+        for (HeldKey& key : player) valid = take(&key) && valid;
+    valid = take(&settings.quitKey) && valid;
+    if (valid) UseSettings(settings);
+    return valid;
+}
+
+// A recording whose bytes do not reach its file ends the program: playing
+// on would lose what the player means to keep.
+void RecordingFailed(const char* what, int error) {
+    if (WriteFailed) return;
+    WriteFailed = true;
+    ConsoleWriteLine(("Recording to " + FilePath + " failed: " + what + ": " + std::strerror(error) + ".").c_str());
+    std::fclose(File);
+    File = nullptr;
+    if (Finishing) return;
+    Mode = JournalMode::Off;
+    PlatformExit(JournalFailedExitCode);
+}
+
 void Emit(const std::vector<uint8_t>& bytes) {
     if (bytes.empty()) return;
     Written.insert(Written.end(), bytes.begin(), bytes.end());
-    if (File != nullptr) std::fwrite(bytes.data(), 1, bytes.size(), File);
+    if (File != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), File) != bytes.size())
+        RecordingFailed("cannot write", errno);
     for (auto& [sink, context] : Sinks) sink(bytes.data(), bytes.size(), context);
 }
 
+void FlushFile() {
+    if (File != nullptr && std::fflush(File) != 0) RecordingFailed("cannot write", errno);
+}
+
 void CloseFile() {
-    if (File != nullptr) std::fclose(File);
+    if (File != nullptr && std::fclose(File) != 0) {
+        File = nullptr;
+        RecordingFailed("cannot complete the file", errno);
+    }
     File = nullptr;
 }
 
@@ -66,8 +149,8 @@ void ResetReplay() {
     Live = false;
     Input.clear();
     Consumed = 0;
-    InputOffset = 0;
     HeaderRead = false;
+    ReplayVersion = 0;
     RecordNumber = RecordOffset = 0;
     FeedEnded = false;
     FeedEndReason.clear();
@@ -75,28 +158,53 @@ void ResetReplay() {
     LagMs = 0;
 }
 
+std::vector<uint32_t> StateChecksums() {
+    std::vector<uint32_t> checksums;
+    for (const StatePart& part : StateParts) checksums.push_back(part.checksum());
+    return checksums;
+}
+
+void StartStateChecks(uint64_t startMs) {
+    StartMs = startMs;
+    NextCheckMs = startMs + StateCheckMilliseconds;
+    Frames = 0;
+}
+
+// Counts the frames; true when a wait that ended at ms is followed by a state check.
+bool StateCheckDue(const JournalRecord& wait) {
+    if (wait.kind == JournalKind::FrameWait || wait.kind == JournalKind::Retrace) ++Frames;
+    if (wait.value < NextCheckMs) return false;
+    NextCheckMs = wait.value + StateCheckMilliseconds;
+    return true;
+}
+
 std::string Position() {
     return "record " + std::to_string(RecordNumber) + " (byte " + std::to_string(RecordOffset) + ")";
 }
 
-// Ends a replay that cannot go on.
-[[noreturn]] void Fail(const std::string& what) {
+}  // namespace
+
+[[noreturn]] void JournalFail(const std::string& what) {
     Mode = JournalMode::Off;
     ConsoleWriteLine(("Replay of " + SourceName + " stopped at " + Position() + ": " + what + ".").c_str());
     PlatformExit(JournalFailedExitCode);
 }
 
-[[noreturn]] void EndCleanly(const std::string& message) {
+namespace {
+
+[[noreturn]] void Fail(const std::string& what) { JournalFail(what); }
+
+[[noreturn]] void EndWith(const std::string& message, int code) {
     Mode = JournalMode::Off;
     ConsoleWriteLine(message.c_str());
-    PlatformExit(0);
+    PlatformExit(code);
 }
 
 // More bytes for a replay that has used up what it holds: a file has no
 // more; live input comes from the pump.
 void AwaitInput() {
     if (!Live) Fail("the recording ends before the game does");
-    if (FeedEnded) EndCleanly(FeedEndReason);
+    if (FeedEnded) EndWith(FeedEndReason, FeedEndCode);
     if (Pump == nullptr) Fail("no bytes arrive");
     size_t before = Input.size();
     while (Input.size() == before && !FeedEnded) {
@@ -104,6 +212,14 @@ void AwaitInput() {
         JournalServeLocalInput();
         Pump(PumpContext);
     }
+}
+
+void TakeHeader(const JournalHeader& header) {
+    HeaderRead = true;
+    StartStateChecks(header.startMilliseconds);
+    ReplayVersion = header.version;
+    GameArguments = header.gameArguments;
+    if (header.version >= 2 && !UsePlayKeys(header.playKeys)) Fail("the recording's keys of play are damaged");
 }
 
 void ReadHeader() {
@@ -114,8 +230,7 @@ void ReadHeader() {
         switch (Decoder.ReadHeader(Input.data() + Consumed, Input.size() - Consumed, &used, &header, &error)) {
         case JournalDecoder::Result::Ok:
             Consumed += used;
-            HeaderRead = true;
-            GameArguments = header.gameArguments;
+            TakeHeader(header);
             return;
         case JournalDecoder::Result::NeedMore: AwaitInput(); break;
         case JournalDecoder::Result::Damaged: Fail(error);
@@ -130,20 +245,18 @@ JournalRecord NextRecord() {
         JournalRecord record;
         std::string error;
         size_t used = 0;
-        uint64_t offset = InputOffset + Consumed;
         JournalDecoder::Result result =
             Decoder.Next(Input.data() + Consumed, Input.size() - Consumed, &used, &record, &error);
+        Consumed += used;
+        RecordOffset = Decoder.Offset();
         if (result == JournalDecoder::Result::NeedMore) {
             AwaitInput();
             continue;
         }
         ++RecordNumber;
-        if (used > 0) RecordOffset = offset;
         if (result == JournalDecoder::Result::Damaged) Fail("the recording is damaged (" + error + ")");
-        Consumed += used;
         if (Live && Consumed > ConsumedKept) {
             Input.erase(Input.begin(), Input.begin() + long(Consumed));
-            InputOffset += Consumed;
             Consumed = 0;
         }
         return record;
@@ -156,6 +269,7 @@ void StartReplay(bool live, const std::string& name) {
     Live = live;
     SourceName = name;
     Mode = JournalMode::Replay;
+    SetFileHooks(JournaledOpen, JournaledSave);
 }
 
 }  // namespace
@@ -173,6 +287,8 @@ bool JournalRecordTo(const std::string& path, std::string* error) {
     Written.clear();
     ResetReplay();
     Mode = JournalMode::Off;
+    WriteFailed = Finishing = false;
+    FilePath = path;
     if (!path.empty()) {
         File = std::fopen(path.c_str(), "wb");
         if (File == nullptr) {
@@ -184,9 +300,23 @@ bool JournalRecordTo(const std::string& path, std::string* error) {
     header.startMilliseconds = BackendMicroseconds() / 1000;
     header.startTimeOfDay = BackendTimeOfDay();
     header.gameArguments = GameArguments;
+    header.playKeys = PlayKeysOf(CurrentSettings());
     FlushedAtMs = header.startMilliseconds;
+    StartStateChecks(header.startMilliseconds);
+    std::vector<uint8_t> start = Encoder.Start(header);
+    Written = start;
+    // The header goes to the disk at once, so that a disk that takes nothing
+    // is found before the game starts.
+    if (File != nullptr &&
+        (std::fwrite(start.data(), 1, start.size(), File) != start.size() || std::fflush(File) != 0)) {
+        *error = "cannot write " + path + ": " + std::strerror(errno);
+        std::fclose(File);
+        File = nullptr;
+        return false;
+    }
+    for (auto& [sink, context] : Sinks) sink(start.data(), start.size(), context);
     Mode = JournalMode::Record;
-    Emit(Encoder.Start(header));
+    SetFileHooks(JournaledOpen, JournaledSave);
     return true;
 }
 
@@ -223,8 +353,7 @@ bool JournalReplayFrom(const std::string& path, std::string* error) {
     StartReplay(false, path);
     Input = std::move(bytes);
     Consumed = used;
-    HeaderRead = true;
-    GameArguments = header.gameArguments;
+    TakeHeader(header);
     return true;
 }
 
@@ -232,9 +361,10 @@ void JournalReplayLive() { StartReplay(true, "the live journal"); }
 
 void JournalFeed(const uint8_t* bytes, size_t size) { Input.insert(Input.end(), bytes, bytes + size); }
 
-void JournalFeedEnd(const std::string& reason) {
+void JournalFeedEnd(const std::string& reason, int exitCode) {
     FeedEnded = true;
     FeedEndReason = reason;
+    FeedEndCode = exitCode;
 }
 
 void JournalSetPump(JournalPump pump, void* context) {
@@ -258,10 +388,60 @@ void JournalStop() {
         Emit(held);
     }
     CloseFile();
+    SetFileHooks(nullptr, nullptr);
     Mode = JournalMode::Off;
     Written.clear();
     Sinks.clear();
     ResetReplay();
+}
+
+uint32_t StateChecksum(const void* data, size_t size, uint32_t seed) {
+    // Eight bytes a step (pages are checked every second, so a byte-wise CRC
+    // would cost more than the recording itself), folded to 32 bits.
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    uint64_t hash = 0xcbf29ce484222325u ^ seed;
+    size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + at, 8);
+        hash = (hash ^ word) * 0x100000001b3u;
+        hash ^= hash >> 29;
+    }
+    for (; at < size; ++at) hash = (hash ^ bytes[at]) * 0x100000001b3u;
+    return uint32_t(hash ^ (hash >> 32));
+}
+
+void AddCheckedStatePart(const char* name, StatePartChecksum checksum) {
+    for (const StatePart& part : StateParts)
+        if (std::strcmp(part.name, name) == 0) return;
+    if (StateParts.size() < size_t(MaxCheckedStateParts)) StateParts.push_back({name, checksum});
+}
+
+void JournalCheckState(const JournalRecord& wait) {
+    if (Mode == JournalMode::Off || !StateCheckDue(wait)) return;
+    JournalRecord check;
+    check.kind = JournalKind::StateCheck;
+    check.checksums = StateChecksums();
+    char picture[64];
+    std::snprintf(picture, sizeof picture, "frame=%ju screen=%08x palette=%08x", uintmax_t(Frames), check.checksums[0],
+                  check.checksums[1]);
+    TraceEvent("Picture", picture);
+    if (Mode == JournalMode::Record) return JournalWrite(check);
+    if (Mode != JournalMode::Replay || ReplayVersion < 2) return;
+    JournalRecord recorded = NextRecord();
+    if (recorded.kind != JournalKind::StateCheck)
+        Fail(std::string("the game checks its state where the recording holds ") + JournalKindName(recorded.kind));
+    std::string differing;
+    for (size_t i = 0; i < StateParts.size(); ++i)
+        if (i >= recorded.checksums.size() || recorded.checksums[i] != check.checksums[i])
+            differing += std::string(differing.empty() ? "" : ", ") + StateParts[i].name;
+    if (recorded.checksums.size() != check.checksums.size() && differing.empty()) differing = "the parts checked";
+    if (!differing.empty()) {
+        char when[96];
+        std::snprintf(when, sizeof when, "at frame %ju (%.2f s into it)", uintmax_t(Frames),
+                      double(wait.value - StartMs) / 1000);
+        Fail(std::string("the game's state differs from the recording's ") + when + ": " + differing);
+    }
 }
 
 void JournalWrite(const JournalRecord& record) {
@@ -269,7 +449,8 @@ void JournalWrite(const JournalRecord& record) {
     Encoder.Add(record, &bytes);
     Emit(bytes);
     if (File != nullptr && IsJournalWait(record.kind) && record.value >= FlushedAtMs + FileFlushMilliseconds) {
-        std::fflush(File);
+        JournalFlush();
+        FlushFile();
         FlushedAtMs = record.value;
     }
 }
@@ -308,20 +489,34 @@ uint64_t JournalPaceTarget(uint64_t recordedMs) {
 }
 
 void JournalServeLocalInput() {
-    if (QuitRequestPending()) EndCleanly("Stopped watching the recording.");
+    if (QuitRequestPending()) EndWith("Stopped watching the recording.", 0);
     if (Live) return;
     Keystroke key;
     while (KeyQueuePop(&key))
-        if (key.scanCode == EscScanCode) EndCleanly("Stopped watching the recording.");
+        if (key.scanCode == EscScanCode) EndWith("Stopped watching the recording.", 0);
+}
+
+void JournalSetReplayWritesFiles(bool write) { ReplayWritesFiles = write; }
+
+bool JournalReplayWritesFiles() { return ReplayWritesFiles; }
+
+bool JournalReplayServesFiles() {
+    if (!HeaderRead) ReadHeader();
+    return ReplayVersion >= 2;
 }
 
 int JournalFinish(int code) {
     if (Mode == JournalMode::Record) {
-        JournalWrite({JournalKind::End, false, 0, uint64_t(code)});
+        Finishing = true;
+        JournalRecord end;
+        end.kind = JournalKind::End;
+        end.value = uint64_t(code);
+        JournalWrite(end);
         std::vector<uint8_t> bytes;
         Encoder.Flush(&bytes);
         Emit(bytes);
         CloseFile();
+        if (WriteFailed && code == 0) code = JournalFailedExitCode;
     } else if (Mode == JournalMode::Replay) {
         JournalRecord end = JournalTake(JournalKind::End);
         if (end.value != uint64_t(code))

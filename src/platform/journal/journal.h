@@ -34,15 +34,20 @@ using JournalSink = void (*)(const uint8_t* bytes, size_t size, void* context);
 void JournalAddSink(JournalSink sink, void* context);
 
 // Replays a file. False with *error when it cannot be read or is not a
-// journal of this version.
+// journal of a version this program reads.
 bool JournalReplayFrom(const std::string& path, std::string* error);
+
+// A replay serves the recorded game files and saves nothing, unless told
+// to write what the game saves into the folder too.
+void JournalSetReplayWritesFiles(bool write);
 
 // Replays bytes that arrive through JournalFeed (network play). The local
 // keyboard queue is then left to the caller.
 void JournalReplayLive();
 void JournalFeed(const uint8_t* bytes, size_t size);  // more journal bytes, split anywhere
-// The live source ended: the game ends cleanly with reason on the console.
-void JournalFeedEnd(const std::string& reason);
+// The live source ended: once the replay has used what came, the game ends
+// with reason on the console and exitCode (not 0 when the source failed).
+void JournalFeedEnd(const std::string& reason, int exitCode);
 
 // Called while a live replay waits for bytes that have not arrived; it may
 // block a few milliseconds and call JournalFeed.

@@ -1,6 +1,9 @@
 // What the device functions (journaled_*.cpp) use of the journal.
 #pragma once
 #include <cstdint>
+#include <string>
+
+#include "platform/files.h"
 
 #include "platform/journal/journal_codec.h"
 
@@ -28,3 +31,21 @@ void JournalServeLocalInput();
 // closed; a replay checks that the recording ends here too. Returns the
 // exit code to use.
 int JournalFinish(int code);
+
+// After each wait, its ticks delivered: while a journal records or replays,
+// every second of recorded time the state's checksums are traced and
+// recorded, or compared with the recording's (a difference ends the replay
+// naming the frame and the parts).
+void JournalCheckState(const JournalRecord& wait);
+
+// Replay: ends the replay with a message naming the position and what.
+[[noreturn]] void JournalFail(const std::string& what);
+
+// Replay: whether the recording holds the game's files (version 2) and
+// serves them, or the folder's are read (version 1).
+bool JournalReplayServesFiles();
+bool JournalReplayWritesFiles();  // JournalSetReplayWritesFiles
+
+// The file layer's hooks (journaled_files.cpp) while a journal records or replays.
+std::FILE* JournaledOpen(const std::string& name, FileOrigin origin);
+int JournaledSave(const std::string& name, const void* data, size_t size, std::string* savedAs);

@@ -23,6 +23,7 @@ void Wait(JournalKind kind, uint64_t deadlineMicroseconds) {
         BackendReplayWait(kind, deadlineMicroseconds, JournalPaceTarget(record.value));
         JournalServeLocalInput();
         ReplayTimerTicks(record.ticks);
+        JournalCheckState(record);
         if (record.flag) {
             RequestQuit();
             ServeQuitRequest();
@@ -31,14 +32,13 @@ void Wait(JournalKind kind, uint64_t deadlineMicroseconds) {
     }
     uint64_t ticksBefore = TimerTicksDelivered();
     BackendWait(kind, deadlineMicroseconds);
-    if (CurrentJournalMode() == JournalMode::Record) {
-        JournalRecord record;
-        record.kind = kind;
-        record.ticks = uint32_t(TimerTicksDelivered() - ticksBefore);
-        record.flag = QuitRequestPending();
-        record.value = BackendMicroseconds() / 1000;
-        JournalWrite(record);
-    }
+    JournalRecord record;
+    record.kind = kind;
+    record.ticks = uint32_t(TimerTicksDelivered() - ticksBefore);
+    record.flag = QuitRequestPending();
+    record.value = BackendMicroseconds() / 1000;
+    if (CurrentJournalMode() == JournalMode::Record) JournalWrite(record);
+    JournalCheckState(record);
     ServeQuitRequest();
 }
 

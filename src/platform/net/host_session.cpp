@@ -8,10 +8,11 @@
 
 namespace {
 
-// Room beyond MaxJoined, so that one more machine can be told why it is refused.
-constexpr size_t SpareSlots = 2;
+// Room beyond MaxJoined, so that machines can be told why they are refused
+// and half-open connections (dropped after HelloTimeoutMs) lock nobody out.
+constexpr size_t SpareSlots = 8;
 // A connection that has not said Hello by then is not a Keldoran machine.
-constexpr uint32_t HelloTimeoutMs = 5000;
+constexpr uint32_t HelloTimeoutMs = 1000;
 // ENet's limit is for both ways: the largest stream packet, far below ENet's
 // default of 32 MB that a stranger could make this host gather.
 constexpr size_t LargestPacket = MaxStreamBytes + 1;
@@ -60,8 +61,10 @@ void HostSession::Pump(uint32_t waitMs) {
     ServeEnetEvents(host, waitMs, [this](const ENetEvent& event) {
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
-            Of(event.peer) = Machine{true, 0, NetClockMs(), 0};
-            enet_peer_timeout(event.peer, 0, 3000, 8000);
+            Of(event.peer) = Machine{};
+            Of(event.peer).connected = true;
+            Of(event.peer).connectedAt = Of(event.peer).tokensAt = NetClockMs();
+            enet_peer_timeout(event.peer, 0, PeerTimeoutMinimumMs, PeerTimeoutMaximumMs);
             break;
         case ENET_EVENT_TYPE_RECEIVE: Receive(event.peer, event.packet->data, event.packet->dataLength); break;
         case ENET_EVENT_TYPE_DISCONNECT: Leave(event.peer); break;
@@ -69,6 +72,7 @@ void HostSession::Pump(uint32_t waitMs) {
         }
     });
     DropSilentStrangers();
+    HandOnKeys();
     for (size_t i = 0; i < machines.size(); ++i)
         if (machines[i].number != 0) SendStream(&host->peers[i]);
     enet_host_flush(host);
@@ -92,7 +96,32 @@ void HostSession::Receive(ENetPeer* peer, const uint8_t* data, size_t size) {
         ++malformed;
         return;
     }
-    for (const Keystroke& key : message.keys) keySink(key, keyContext);
+    TakeKeys(&machine, message.keys);
+}
+
+void HostSession::TakeKeys(Machine* machine, const std::vector<Keystroke>& keys) {
+    for (const Keystroke& key : keys)
+        if (machine->keys.size() < KeysWaiting) machine->keys.push_back(key);  // a flood's rest is dropped
+}
+
+void HostSession::HandOnKeys() {
+    uint32_t now = NetClockMs();
+    for (Machine& machine : machines) {
+        machine.keyTokens = std::min(KeyBurst, machine.keyTokens + (now - machine.tokensAt) * KeysPerSecond / 1000);
+        machine.tokensAt = now;
+    }
+    for (bool handed = true; handed;) {
+        handed = false;
+        for (size_t n = 0; n < machines.size(); ++n) {
+            Machine& machine = machines[(nextKeys + n) % machines.size()];
+            if (machine.keys.empty() || machine.keyTokens < 1) continue;
+            if (!keySink(machine.keys.front(), keyContext)) return;
+            machine.keys.pop_front();
+            machine.keyTokens -= 1;
+            handed = true;
+        }
+        nextKeys = (nextKeys + 1) % machines.size();
+    }
 }
 
 void HostSession::Admit(ENetPeer* peer, uint16_t version) {
@@ -170,14 +199,19 @@ int HostSession::JoinedCount() const {
     return int(std::count_if(machines.begin(), machines.end(), [](const Machine& m) { return m.number != 0; }));
 }
 
+std::vector<HostSession::JoinedMachine> HostSession::Joined() const {
+    std::vector<JoinedMachine> joined;
+    for (int number = 1; number <= MaxJoined; ++number)
+        for (size_t i = 0; i < machines.size(); ++i)
+            if (machines[i].number == number)
+                joined.push_back({number, AddressOf(&host->peers[i]), host->peers[i].roundTripTime});
+    return joined;
+}
+
 std::string HostSession::Status() const {
     std::string text;
-    for (int number = 1; number <= MaxJoined; ++number)
-        for (size_t i = 0; i < machines.size(); ++i) {
-            if (machines[i].number != number) continue;
-            const ENetPeer* peer = &host->peers[i];
-            text += (text.empty() ? "" : ", ") + std::string("machine ") + std::to_string(number) + " " +
-                    AddressOf(peer) + " " + std::to_string(peer->roundTripTime) + " ms";
-        }
+    for (const JoinedMachine& machine : Joined())
+        text += (text.empty() ? "" : ", ") + std::string("machine ") + std::to_string(machine.number) + " " +
+                machine.address + " " + std::to_string(machine.roundTripMs) + " ms";
     return text.empty() ? "no machine joined" : "joined: " + text;
 }

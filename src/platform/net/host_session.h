@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,16 @@ struct _ENetPeer;
 
 class HostSession {
   public:
-    using KeySink = void (*)(Keystroke key, void* context);
+    // Takes a joined machine's key, or refuses it while the game has no room
+    // (it is offered again later).
+    using KeySink = bool (*)(Keystroke key, void* context);
+    // Each machine's keys wait in a queue of their own (up to KeysWaiting;
+    // more are dropped) and are handed on in turn, one machine's at a time,
+    // at most KeysPerSecond a second each after a burst of KeyBurst: about
+    // what a person types, so a flood from one costs the others nothing.
+    static constexpr double KeysPerSecond = 20;
+    static constexpr double KeyBurst = 10;
+    static constexpr size_t KeysWaiting = 16;
 
     HostSession() = default;
     HostSession(const HostSession&) = delete;
@@ -40,15 +50,27 @@ class HostSession {
     uint64_t MalformedPackets() const { return malformed; }
     // "machine 1 127.0.0.1 12 ms, ..." or "no machine joined".
     std::string Status() const;
+    // The joined machines by number: number, address, round trip.
+    struct JoinedMachine {
+        int number;
+        std::string address;
+        uint32_t roundTripMs;
+    };
+    std::vector<JoinedMachine> Joined() const;
 
   private:
     // One per ENet peer slot, at the same index.
     struct Machine {
         bool connected = false;
-        int number = 0;            // 1..MaxJoined once welcomed
-        uint32_t connectedAt = 0;  // ENet milliseconds
-        size_t sent = 0;           // journal bytes sent to it so far
+        int number = 0;              // 1..MaxJoined once welcomed
+        uint32_t connectedAt = 0;    // ENet milliseconds
+        size_t sent = 0;             // journal bytes sent to it so far
+        std::deque<Keystroke> keys;  // sent, not taken yet
+        double keyTokens = KeyBurst;
+        uint32_t tokensAt = 0;  // ENet milliseconds
     };
+    void TakeKeys(Machine* machine, const std::vector<Keystroke>& keys);
+    void HandOnKeys();
 
     void Receive(_ENetPeer* peer, const uint8_t* data, size_t size);
     void Admit(_ENetPeer* peer, uint16_t version);
@@ -65,4 +87,5 @@ class HostSession {
     std::vector<uint8_t> journal;
     std::vector<Machine> machines;
     uint64_t malformed = 0;
+    size_t nextKeys = 0;  // the machine whose keys go first next time
 };

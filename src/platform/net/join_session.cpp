@@ -41,7 +41,7 @@ bool JoinSession::Start(const std::string& hostName, uint16_t port, StreamSink s
         *error = "cannot open a network connection";
         return false;
     }
-    enet_peer_timeout(peer, 0, 3000, 8000);
+    enet_peer_timeout(peer, 0, PeerTimeoutMinimumMs, PeerTimeoutMaximumMs);
     streamSink = stream;
     streamContext = context;
     uint32_t start = NetClockMs();

@@ -45,7 +45,14 @@ bool ParsePort(const std::string& text, uint16_t* port) {
     return true;
 }
 
-void PushHostKey(Keystroke key, void*) { KeyQueuePush(key); }
+// Joined machines' keys leave most of the key queue to the host's own.
+constexpr int JoinedKeysRoom = 4;
+
+bool PushHostKey(Keystroke key, void*) {
+    if (KeyQueueCount() >= JoinedKeysRoom) return false;
+    KeyQueuePush(key);
+    return true;
+}
 
 void StreamToJoined(const uint8_t* bytes, size_t size, void*) { Host->Stream(bytes, size); }
 
@@ -117,11 +124,32 @@ void KeepPace(bool caughtUp) {
     JournalSetPaced(!catchUp);
 }
 
+// The host's stream has bytes at least every quarter second; a longer
+// silence is an outage that ENet rides out until its timeout.
+constexpr uint32_t SilenceMs = 2000;
+uint64_t BytesSeen = 0;
+uint32_t BytesSeenAt = 0;
+bool Reconnecting = false;
+
+void TellOutages() {
+    if (Join->BytesReceived() != BytesSeen) {
+        BytesSeen = Join->BytesReceived();
+        BytesSeenAt = NetClockMs();
+        if (Reconnecting) NetReport("connected again");
+        Reconnecting = false;
+    } else if (!Reconnecting && !Join->Ended() && NetClockMs() - BytesSeenAt >= SilenceMs) {
+        Reconnecting = true;
+        NetReport("nothing from the host for " + std::to_string(SilenceMs / 1000) + " s: reconnecting...");
+    }
+}
+
 void ServeJoined(uint32_t waitMs, bool caughtUp) {
     Join->Pump(waitMs);
+    TellOutages();
     SendLocalKeys();
     if (!Join->Ended()) return KeepPace(caughtUp);
-    if (!FeedEnded) JournalFeedEnd(Join->EndReason());
+    // A whole stream ends the replay with its own end record; one cut off is a failure.
+    if (!FeedEnded) JournalFeedEnd(Join->EndReason(), Join->StreamComplete() ? 0 : NetPlayFailedExitCode);
     FeedEnded = true;
 }
 
@@ -181,6 +209,7 @@ bool StartNetPlay(const NetPlayOptions& options, std::vector<std::string>* gameA
         if (!Join->Start(options.hostName, options.port, FeedReplay, nullptr, JoinTimeoutMs, error)) return false;
         JournalHeader header;
         if (!ReadHostHeader(&header, error)) return false;
+        BytesSeenAt = NetClockMs();
         *gameArguments = header.gameArguments;
         JournalSetPaced(false);
         JournalSetPump(PumpWaitingReplay, nullptr);
@@ -196,4 +225,20 @@ void WaitForJoinedMachines(int count) {
     while (Host->JoinedCount() < count) {
         Host->Pump(2);
     }
+}
+
+NetPlayStatus NetStatus() {
+    NetPlayStatus status;
+    if (Host != nullptr) {
+        status.role = NetPlayOptions::Role::Host;
+        status.machines.push_back({0, "", 0});
+        for (const HostSession::JoinedMachine& machine : Host->Joined())
+            status.machines.push_back({machine.number, machine.address, machine.roundTripMs});
+    } else if (Join != nullptr) {
+        status.role = NetPlayOptions::Role::Join;
+        status.thisMachine = Join->Number();
+        if (!Join->Ended()) status.machines.push_back({0, "", Join->RoundTripMs()});
+        status.machines.push_back({Join->Number(), "", 0});
+    }
+    return status;
 }

@@ -32,3 +32,17 @@ bool StartNetPlay(const NetPlayOptions& options, std::vector<std::string>* gameA
 // Host: serves the network until count machines have joined (a test option of
 // keldoran-headless, so that every machine sees the game from its start).
 void WaitForJoinedMachines(int count);
+
+// Who plays on which machine, for a screen that shows it. Machine 0 is the
+// host; joined machines are numbered 1..MaxJoined in the order they joined.
+struct NetMachineStatus {
+    int number = 0;
+    std::string address;       // empty for this machine
+    uint32_t roundTripMs = 0;  // to the host (on the host: to that machine)
+};
+struct NetPlayStatus {
+    NetPlayOptions::Role role = NetPlayOptions::Role::None;
+    int thisMachine = 0;                     // 0 on the host, else this joined machine's number
+    std::vector<NetMachineStatus> machines;  // the host and every joined machine now connected
+};
+NetPlayStatus NetStatus();

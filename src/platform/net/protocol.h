@@ -16,10 +16,13 @@
 #include "platform/keyboard.h"
 
 // Raised whenever a message or the journal stream changes meaning.
-constexpr uint16_t NetVersion = 1;
+constexpr uint16_t NetVersion = 2;
 constexpr uint16_t DefaultNetPort = 5290;
 constexpr int MaxJoined = 3;
 constexpr size_t MaxStreamBytes = 32 * 1024;
+// A peer that answers nothing for this long (ENet's timeout, at least the
+// minimum and at most the maximum) is gone; shorter outages are ridden out.
+constexpr uint32_t PeerTimeoutMinimumMs = 10000, PeerTimeoutMaximumMs = 15000;
 
 enum class NetMessageType : uint8_t { Hello = 1, Welcome, Refuse, Stream, Keys, End };
 enum class RefuseReason : uint8_t { OtherVersion = 1, Full, NotKeldoran };
