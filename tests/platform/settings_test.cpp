@@ -43,6 +43,8 @@ void ExpectSame(const Settings& a, const Settings& b) {
         EXPECT_TRUE(SameBinding(a.padInPlay[button], b.padInPlay[button])) << PadButtonName(PadButton(button));
         EXPECT_TRUE(SameBinding(a.padOutsidePlay[button], b.padOutsidePlay[button]))
             << PadButtonName(PadButton(button));
+        EXPECT_TRUE(SameBinding(a.padOutsidePlayShifted[button], b.padOutsidePlayShifted[button]))
+            << "shifted " << PadButtonName(PadButton(button));
     }
 }
 

@@ -237,8 +237,12 @@ void Take(Reading& r, const SettingsLine& line) {
         TakeBuffer(r, line);
     } else if (s == "pads") {
         TakePads(r, line);
-    } else if (s == "pad in play" || s == "pad outside play") {
-        TakeBinding(r, line, s == "pad in play" ? r.settings.padInPlay : r.settings.padOutsidePlay);
+    } else if (s == "pad in play") {
+        TakeBinding(r, line, r.settings.padInPlay);
+    } else if (s == "pad outside play") {
+        TakeBinding(r, line, r.settings.padOutsidePlay);
+    } else if (s == "pad outside play, right shoulder held") {
+        TakeBinding(r, line, r.settings.padOutsidePlayShifted);
     } else {
         Unknown(r, line);
     }

@@ -43,6 +43,7 @@ struct Settings {
     std::string padPins[KeyTablePlayers];  // pad name or GUID pinned to player 1..4; "" none
     PadBinding padInPlay[PadButtonCount];
     PadBinding padOutsidePlay[PadButtonCount];
+    PadBinding padOutsidePlayShifted[PadButtonCount];  // while the right shoulder is held
 };
 
 Settings DefaultSettings();
