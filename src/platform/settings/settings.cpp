@@ -169,12 +169,14 @@ void TakeDisplay(Reading& r, const SettingsLine& line) {
     } else if (line.key == "vsync") {
         YesNo(r, line, &r.settings.verticalSync);
     } else if (line.key == "scaling") {
-        if (value == "whole")
-            r.settings.wholeNumberScaling = true;
+        if (value == "sharp")
+            r.settings.scaling = Scaling::Sharp;
+        else if (value == "whole")
+            r.settings.scaling = Scaling::Whole;
         else if (value == "fill")
-            r.settings.wholeNumberScaling = false;
+            r.settings.scaling = Scaling::Fill;
         else
-            Complain(r, line.line, "scaling is whole or fill, not '" + line.value + "'; the default is used");
+            Complain(r, line.line, "scaling is sharp, whole or fill, not '" + line.value + "'; the default is used");
     } else if (line.key == "renderer") {
         if (value == "auto")
             r.settings.renderer = RendererChoice::Auto;

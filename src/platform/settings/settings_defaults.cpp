@@ -83,7 +83,7 @@ Settings DefaultSettings() {
     settings.quitKey = {KeyEsc, KeyModifiers{}};
     settings.windowScale = 0;
     settings.fullScreen = false;
-    settings.wholeNumberScaling = false;
+    settings.scaling = Scaling::Sharp;
     settings.renderer = RendererChoice::Auto;
     settings.verticalSync = false;
     settings.audioBufferFrames = 512;
