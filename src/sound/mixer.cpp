@@ -17,9 +17,9 @@ constexpr int GainBits = 12;
 // A fade lowers the gain every frame: in steps of a few frames its last step
 // would still be heard as a click.
 constexpr int FadeStepFrames = 1;
-constexpr int MaxFadeFrames = 96000 / 250;
+constexpr int MaxFadeFrames = 96000 / 500;
 
-int FadeFrames() { return std::clamp(KitRate / 250, 16, MaxFadeFrames); }  // about 4 ms
+int FadeFrames() { return std::clamp(KitRate / 500, 8, MaxFadeFrames); }  // about 2 ms
 
 // Fades whose data is about to be freed, mixed ahead of time so that they
 // still end smoothly: the next frames to add to the mix.
