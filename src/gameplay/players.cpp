@@ -140,10 +140,9 @@ void ApplyPlayerPalette(PlayerSignal signal) {
         int16_t& timer = signal == StunSignal ? player.stunTimer : player.shieldTimer;
         if (!on) continue;
         uint8_t entry = uint8_t(248 - k);
-        // A light grey: the outline must stand out on the black floor. The
-        // instruction pages show both outlines in these colours.
+        // The instruction pages show both signals in these colours.
         if (signal == StunSignal)
-            SetPaletteEntry(entry, 50, 50, 50);
+            SetPaletteEntry(entry, 20, 20, 20);
         else
             SetPaletteEntry(entry, 0, 0, 55);
         if (--timer <= 0) {

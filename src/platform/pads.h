@@ -7,3 +7,7 @@
 // Called by the play loop: true while its frames run, false around its
 // prompts and after the game. Keys held at the change stay held until let go.
 void PadsSetPlay(bool playing);
+
+// Called by the high-score name entry around its loop: while it runs, the
+// pads work a letter picker that types the name instead of their tables.
+void PadsSetNameEntry(bool entering);

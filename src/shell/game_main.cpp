@@ -51,6 +51,7 @@ void ReadConfiguration() {
 void StartSound() {
     if (SoundInit(CardInfo) != 0) {
         ConsoleWriteLine("Error Initializing the Sound System.");
+        ConsoleWriteLine("To play without sound, run setup and choose the sound card \"None\".");
         EndProgram(0);
     }
     NoteStarted(StartedPart::Sound);

@@ -12,6 +12,7 @@
 #include "graphics/pictures.h"
 #include "input/keycodes.h"
 #include "platform/files.h"
+#include "platform/pads.h"
 #include "services/game_state.h"
 #include "services/image_sets.h"
 #include "services/player_notice.h"
@@ -175,6 +176,7 @@ void EnterName(int slot, int player) {
     DrawText(88, 90, ("Player " + std::to_string(player) + " enter your name").c_str());
     std::string name;
     uint8_t key;
+    PadsSetNameEntry(true);
     do {
         CopyPage(2, 1);
         ActivePage = 1;
@@ -185,6 +187,7 @@ void EnterName(int slot, int player) {
         if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9') || key == ' ') name += char(key);
         if ((key == BackspaceKey || name.size() > MaxEnteredName) && !name.empty()) name.pop_back();
     } while (key != EnterKey);
+    PadsSetNameEntry(false);
     HighScoreTable.Scores[slot - 1] = uint16_t(Players[player].score);
     SetName(slot - 1, name);
 }

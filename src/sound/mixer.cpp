@@ -14,9 +14,17 @@ int FadeLeft[KitVoices];
 
 constexpr int ChunkFrames = 256;
 constexpr int GainBits = 12;
-constexpr int FadeStepFrames = 8;
+// A fade lowers the gain every frame: in steps of a few frames its last step
+// would still be heard as a click.
+constexpr int FadeStepFrames = 1;
+constexpr int MaxFadeFrames = 96000 / 500;
 
-int FadeFrames() { return std::max(FadeStepFrames, KitRate / 500); }  // about 2 ms
+int FadeFrames() { return std::clamp(KitRate / 500, 8, MaxFadeFrames); }  // about 2 ms
+
+// Fades whose data is about to be freed, mixed ahead of time so that they
+// still end smoothly: the next frames to add to the mix.
+int32_t Tail[2 * MaxFadeFrames];
+int TailFrames = 0;
 
 // Moves the position past the end of the data back into the loop, or ends a
 // voice that does not loop. False when the voice has ended.
@@ -114,7 +122,23 @@ void MixFade(int f, int32_t* acc, int frames) {
     if (FadeLeft[f] <= 0) Fades[f].Data = nullptr;
 }
 
+// Mixes the rest of fade f into the tail, so that its data can go.
+void MixFadeIntoTail(int f) {
+    MixFade(f, Tail, FadeLeft[f]);
+    TailFrames = std::max(TailFrames, FadeFrames());
+    Fades[f].Data = nullptr;
+}
+
+void TakeFromTail(int32_t* acc, int frames) {
+    int n = std::min(frames, TailFrames);
+    for (int i = 0; i < 2 * n; ++i) acc[i] += Tail[i];
+    std::memmove(Tail, Tail + 2 * n, sizeof(int32_t) * 2 * size_t(TailFrames - n));
+    std::memset(Tail + 2 * (TailFrames - n), 0, sizeof(int32_t) * 2 * size_t(n));
+    TailFrames -= n;
+}
+
 bool AnythingSounds() {
+    if (TailFrames > 0) return true;
     for (int v = 0; v < KitVoices; ++v)
         if (Voices[v].Data || Fades[v].Data) return true;
     return false;
@@ -122,6 +146,7 @@ bool AnythingSounds() {
 
 void MixChunk(int16_t* out, int frames) {
     int32_t acc[2 * ChunkFrames] = {};
+    TakeFromTail(acc, frames);
     for (int v = 0; v < KitVoices; ++v) {
         if (Fades[v].Data) MixFade(v, acc, frames);
         if (!Voices[v].Data) continue;
@@ -167,10 +192,13 @@ void VoiceStart(int v, const SampleRecord* sample, uint32_t offset, bool music) 
 
 void VoiceForgetData(const int8_t* data, uint32_t bytes) {
     auto start = reinterpret_cast<uintptr_t>(data);
-    auto inside = [&](const Voice& v) { return reinterpret_cast<uintptr_t>(v.Data) - start < bytes; };
+    auto inside = [&](const Voice& v) { return v.Data && reinterpret_cast<uintptr_t>(v.Data) - start < bytes; };
     for (int v = 0; v < KitVoices; ++v) {
-        if (Voices[v].Data && inside(Voices[v])) Voices[v].Data = nullptr;
-        if (Fades[v].Data && inside(Fades[v])) Fades[v].Data = nullptr;
+        if (inside(Fades[v])) MixFadeIntoTail(v);
+        if (!inside(Voices[v])) continue;
+        if (Fades[v].Data) MixFadeIntoTail(v);
+        VoiceCut(v);
+        MixFadeIntoTail(v);
     }
 }
 
@@ -181,6 +209,8 @@ void MixerReset() {
         Fades[v] = Voice{};
         FadeLeft[v] = 0;
     }
+    TailFrames = 0;
+    std::memset(Tail, 0, sizeof Tail);
 }
 
 void MixFrames(int16_t* stereoFrames, int frameCount) {

@@ -32,7 +32,8 @@ void VoiceStart(int v, const SampleRecord* sample, uint32_t offset, bool music);
 // Fades out what voice v plays and leaves it silent.
 void VoiceCut(int v);
 
-// Silences at once every voice and fade that reads inside [data, data + bytes).
+// Ends every voice and fade that reads inside [data, data + bytes): their
+// fades are mixed ahead at once, so the data may be freed on return.
 void VoiceForgetData(const int8_t* data, uint32_t bytes);
 
 // Everything silent, no fades.

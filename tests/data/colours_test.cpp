@@ -89,6 +89,23 @@ TEST_F(SheetColours, OnlyWallsUseWallColours) {
     }
 }
 
+// The stun lights the signal colour only dimly (20, 20, 20), so the signal
+// must cover much of each figure for a stunned player to be seen at a glance.
+TEST_F(SheetColours, TheSignalColourCoversAThirdOfEveryFigure) {
+    for (int image = 1; image <= 32; ++image) {
+        int player = (image - 1) / 8 + 1;
+        Rect r = datagen::PlayerRect(image);
+        int figure = 0, signal = 0;
+        for (int y = r.Y; y < r.Y + r.H; ++y)
+            for (int x = r.X; x < r.X + r.W; ++x) {
+                int c = datagen::GetPixel(Sheet, x, y);
+                figure += c != 0;
+                signal += c == 248 - player;
+            }
+        EXPECT_GE(3 * signal, figure) << "figure " << image << ": " << signal << " of " << figure;
+    }
+}
+
 TEST_F(SheetColours, TheIdleDisplayCyclesOnlyTheTitle) {
     std::set<int> title = ColoursIn(Sheet, datagen::HighScoreTitleRect);
     int cycled = 0;
@@ -163,14 +180,14 @@ TEST(PictureColours, TheMenuStripShowsEveryFigure) {
 }
 
 // The page that says stunned fighters turn grey and shielded ones glow blue
-// shows both, in colours that stand out on the dark page.
+// shows both, in the colours the game lights them in.
 TEST(PictureColours, TheControlsPageShowsTheStunAndTheShield) {
     datagen::Image page = ReadPicture("INST02");
     datagen::Bytes palette = ReadGameFile("INST02.PAL");
     ASSERT_EQ(page.Pixels.size(), 64000u);
     std::set<int> used(page.Pixels.begin(), page.Pixels.end());
-    for (int entry : {datagen::StunColour, datagen::ShieldColour}) {
-        EXPECT_TRUE(used.count(entry)) << entry;
-        EXPECT_GE(*std::max_element(&palette[3 * entry], &palette[3 * entry + 3]), 40) << entry;
-    }
+    EXPECT_TRUE(used.count(datagen::StunColour));
+    EXPECT_TRUE(used.count(datagen::ShieldColour));
+    EXPECT_EQ(Entry(palette, datagen::StunColour), (Colour{20, 20, 20}));
+    EXPECT_EQ(Entry(palette, datagen::ShieldColour), (Colour{0, 0, 55}));
 }

@@ -40,16 +40,11 @@ std::vector<std::string> LevelEndSamples(const GameRun& run) {
     return ends;
 }
 
-TEST_F(WholeGameTest, FromTheMenuToTheNameEntryAndTheHighScoreFile) {
-    // Player 1 starts facing the only gem; player 2 further down.
-    WriteEpisode(Path("level1.dat"), {LevelMap{{"", "", "", "", "....b.G", "", "", "", "", "..........h"}, 60}});
-    GameRun run =
-        RunGame(folder, IntoEpisode('1') + "key d\nwait 15\nkey Space\nwait 2\ntype ace\nkey Enter\nwait 5\nkey x\n");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(FindTrace(run, "LevelStart", "episode=1 level=1 loaded=1"), "");
-    EXPECT_NE(FindTrace(run, "PlaySample", "voice=1 file=M7.AFS"), "");
-    EXPECT_NE(FindTrace(run, "LevelStart", "episode=1 level=2 loaded=0"), "");
+// Player 1 starts facing the only gem; player 2 further down.
+const LevelMap OneGemLevel{{"", "", "", "", "....b.G", "", "", "", "", "..........h"}, 60};
 
+// The high-score file after player 1 scored 200 and entered ACE.
+std::vector<uint8_t> AceWith200() {
     std::vector<uint8_t> expected(2580, 0);
     for (int i = 0; i < 10; ++i) {
         const char* name = i == 0 ? "ACE" : "ARDENTFOX";
@@ -57,7 +52,18 @@ TEST_F(WholeGameTest, FromTheMenuToTheNameEntryAndTheHighScoreFile) {
         std::memcpy(&expected[256 * i + 1], name, std::strlen(name));
     }
     expected[2560] = 200;
-    EXPECT_EQ(ReadBytes(Path("KELDORAN.HSC")), expected);
+    return expected;
+}
+
+TEST_F(WholeGameTest, FromTheMenuToTheNameEntryAndTheHighScoreFile) {
+    WriteEpisode(Path("level1.dat"), {OneGemLevel});
+    GameRun run =
+        RunGame(folder, IntoEpisode('1') + "key d\nwait 15\nkey Space\nwait 2\ntype ace\nkey Enter\nwait 5\nkey x\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(FindTrace(run, "LevelStart", "episode=1 level=1 loaded=1"), "");
+    EXPECT_NE(FindTrace(run, "PlaySample", "voice=1 file=M7.AFS"), "");
+    EXPECT_NE(FindTrace(run, "LevelStart", "episode=1 level=2 loaded=0"), "");
+    EXPECT_EQ(ReadBytes(Path("KELDORAN.HSC")), AceWith200());
 }
 
 TEST_F(WholeGameTest, TheTimeRunsOutWithWarningTicks) {
@@ -169,21 +175,28 @@ std::string BestName(const std::vector<uint8_t>& table) {
     return table.size() < 256 ? "" : std::string(table.begin() + 1, table.begin() + 1 + table[0]);
 }
 
+// Without a keyboard: episode 9 with the right shoulder held, the name picked
+// letter by letter, the game left from the menu.
 TEST_F(WholeGameTest, PadsAloneGoFromTheMenuThroughAGameAndBack) {
-    WriteEpisode(Path("level1.dat"), {LevelMap{{"", "", "", "", "....b.G", "", "", "", "", "..........h"}, 60}});
+    WriteEpisode(Path("level9.dat"), {OneGemLevel});
+    // At most 15 keystrokes wait: a player picks a letter at a player's pace.
+    auto taps = [](int pad, const char* button, int times) {
+        std::string s;
+        for (int i = 0; i < times; ++i) s += Tap(pad, button) + "wait 0.2\n";
+        return s;
+    };
     std::string script = "pad 1 connect Pad\npad 2 connect Pad\nwait 2\n" + Tap(1, "leftshoulder") + "wait 6\n" +
                          Tap(2, "back") + Tap(2, "back") + Tap(2, "back") + "wait 1\n" + Tap(1, "start") + "wait 1\n" +
-                         Tap(1, "dpup") + "wait 2\n" + Tap(1, "a") + Tap(2, "a") + "wait 0.5\n" + Tap(1, "dpright") +
-                         "wait 15\n" + Tap(1, "b") + "wait 2\n" + Tap(1, "a") + Tap(1, "b") + "wait 5\nscreenshot " +
-                         Path("menu.png") + "\nkey x\n";
+                         "pad 1 press rightshoulder\n" + Tap(1, "a") + "pad 1 release rightshoulder\nwait 2\n" +
+                         Tap(1, "a") + Tap(2, "a") + "wait 0.5\n" + Tap(1, "dpright") + "wait 15\n" + Tap(1, "b") +
+                         "wait 2\n" + Tap(1, "dpup") + Tap(1, "dpright") + taps(1, "dpup", 3) + Tap(1, "a") +
+                         taps(1, "dpup", 5) + Tap(1, "b") + "wait 5\nscreenshot " + Path("menu.png") +
+                         "\npad 1 press rightshoulder\n" + Tap(1, "back");
     GameRun run = RunGame(folder, script);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(FindTrace(run, "LevelStart", "episode=1 level=1 loaded=1"), "");
+    EXPECT_NE(FindTrace(run, "LevelStart", "episode=9 level=1 loaded=1"), "");
     EXPECT_NE(FindTrace(run, "PlaySample", "voice=1 file=M7.AFS"), "");
-    std::vector<uint8_t> table = ReadBytes(Path("KELDORAN.HSC"));
-    EXPECT_EQ(BestName(table), "Q");  // player 1's fire key, then Enter
-    ASSERT_EQ(table.size(), 2580u);
-    EXPECT_EQ(table[2560], 200);
+    EXPECT_EQ(ReadBytes(Path("KELDORAN.HSC")), AceWith200());
     EXPECT_EQ(TraceLines(run, "LevelStart").size(), 2u);
 }
 

@@ -1,5 +1,5 @@
 // Game pads on the headless backend: which player a pad gets, and the keys
-// its buttons and stick press in play and outside it.
+// its buttons and stick press in play, outside it and in the name picker.
 #include <gtest/gtest.h>
 
 #include "platform/pads/pad_input.h"
@@ -70,38 +70,61 @@ TEST(Pads, PlayersByOrderOfConnectingPinsAndReturn) {
     HeadlessReset();
 }
 
+enum PadMode { InPlay, OutsidePlay, PickingAName };
+
 TEST(Pads, ButtonsAndStickPressThePlayersKeys) {
     const struct {
         const char* what;
-        bool playing;
+        PadMode mode;
         const char* script;  // pad 1 is player 1's, pad 2 player 2's
         uint64_t milliseconds;
         const char* keys;
     } cases[] = {
-        {"d-pad and a face button in play", true, "pad 1 press dpup\npad 1 release dpup\npad 2 press x\n", 10, "wo"},
-        {"a held d-pad repeats as a held key", true, "pad 1 press dpright\nwait 0.6\npad 1 release dpright\nwait 1\n",
+        {"d-pad and a face button in play", InPlay, "pad 1 press dpup\npad 1 release dpup\npad 2 press x\n", 10, "wo"},
+        {"a held d-pad repeats as a held key", InPlay, "pad 1 press dpright\nwait 0.6\npad 1 release dpright\nwait 1\n",
          2000, "ddd"},
-        {"the stick beyond the dead zone", true,
+        {"the stick beyond the dead zone", InPlay,
          "pad 2 axis lefty -0.3\npad 2 axis leftx 0.9\npad 2 axis leftx 0.2\npad 2 axis lefty 0.6\n", 10, "';"},
-        {"stick and d-pad the same direction: one key, held until both let go", true,
+        {"stick and d-pad the same direction: one key, held until both let go", InPlay,
          "pad 1 press dpleft\npad 1 axis leftx -1\npad 1 release dpleft\nwait 0.55\npad 1 axis leftx 0\nwait 1\n", 2000,
          "aa"},
-        {"start asks to quit in play", true, "pad 1 press start\n", 10, "\x1b"},
-        {"outside play: start, players, episode, fire, yes and no, Enter", false,
+        {"start asks to quit in play", InPlay, "pad 1 press start\n", 10, "\x1b"},
+        {"outside play: start, players, episode, fire, yes and no, Enter", OutsidePlay,
          "pad 1 press start\npad 1 press back\npad 1 press dpdown\npad 2 press a\npad 1 press y\npad 1 press x\n"
          "pad 1 press b\n",
          10, "SP3oYN\r"},
-        {"unplugging lets go of the held keys", true, "pad 1 press dpdown\npad 1 disconnect\nwait 1\n", 1100, "s"},
-        {"a pad without a player types nothing", true,
+        {"outside play with the right shoulder held: episodes 5..9, instructions, about, quit", OutsidePlay,
+         "pad 1 press rightshoulder\npad 1 press dpup\npad 1 press dpright\npad 1 press dpdown\npad 1 press dpleft\n"
+         "pad 1 press a\npad 1 press x\npad 1 press y\npad 1 press back\n",
+         10, "56789IAX"},
+        {"the shoulder let go: the usual table", OutsidePlay,
+         "pad 1 press rightshoulder\npad 1 release rightshoulder\npad 1 press dpup\n", 10, "1"},
+        {"name picker: up steps from A, replacing the letter", PickingAName,
+         "pad 1 press dpup\npad 1 release dpup\npad 1 press dpup\n", 10, "A\bB"},
+        {"name picker: down steps back from space, through the digits", PickingAName,
+         "pad 1 press dpdown\npad 1 release dpdown\npad 1 press dpdown\n", 10, " \b9"},
+        {"name picker: the stick steps as the d-pad", PickingAName,
+         "pad 1 axis lefty -1\npad 1 axis lefty 0\npad 1 axis lefty -1\n", 10, "A\bB"},
+        {"name picker: a held d-pad steps once", PickingAName, "pad 1 press dpup\nwait 2\n", 2100, "A"},
+        {"name picker: right and A keep the letter, the next starts at A", PickingAName,
+         "pad 1 press dpup\npad 1 press dpright\npad 1 release dpup\npad 1 press dpup\npad 1 press a\n"
+         "pad 1 release dpup\npad 1 press dpup\n",
+         10, "AAA"},
+        {"name picker: left erases, B ends, other buttons type nothing", PickingAName,
+         "pad 1 press dpup\npad 1 press dpleft\npad 1 press start\npad 1 press x\npad 1 press b\n", 10, "A\b\r"},
+        {"unplugging lets go of the held keys", InPlay, "pad 1 press dpdown\npad 1 disconnect\nwait 1\n", 1100, "s"},
+        {"a pad without a player types nothing", InPlay,
          "pad 3 connect C\npad 4 connect D\npad 5 connect E\npad 5 press a\n", 10, ""},
     };
     for (const auto& c : cases) {
         HeadlessReset();
         RunScript("pad 1 connect One\npad 2 connect Two\n", 1);
-        PadsSetPlay(c.playing);
+        PadsSetPlay(c.mode == InPlay);
+        PadsSetNameEntry(c.mode == PickingAName);
         RunScript(c.script, c.milliseconds);
         EXPECT_EQ(ReadKeys(), c.keys) << c.what;
     }
+    PadsSetNameEntry(false);
     HeadlessReset();
 }
 

@@ -35,7 +35,7 @@ void ExpectSame(const Settings& a, const Settings& b) {
     EXPECT_TRUE(SameKeysOfPlay(a, b));
     EXPECT_EQ(a.windowScale, b.windowScale);
     EXPECT_EQ(a.fullScreen, b.fullScreen);
-    EXPECT_EQ(a.wholeNumberScaling, b.wholeNumberScaling);
+    EXPECT_EQ(a.scaling, b.scaling);
     EXPECT_EQ(a.renderer, b.renderer);
     EXPECT_EQ(a.verticalSync, b.verticalSync);
     EXPECT_EQ(a.audioBufferFrames, b.audioBufferFrames);
@@ -45,6 +45,8 @@ void ExpectSame(const Settings& a, const Settings& b) {
         EXPECT_TRUE(SameBinding(a.padInPlay[button], b.padInPlay[button])) << PadButtonName(PadButton(button));
         EXPECT_TRUE(SameBinding(a.padOutsidePlay[button], b.padOutsidePlay[button]))
             << PadButtonName(PadButton(button));
+        EXPECT_TRUE(SameBinding(a.padOutsidePlayShifted[button], b.padOutsidePlayShifted[button]))
+            << "shifted " << PadButtonName(PadButton(button));
     }
 }
 
@@ -66,7 +68,7 @@ TEST(Settings, ReadsEveryKindOfValue) {
     EXPECT_EQ(messages, std::vector<std::string>());
     EXPECT_EQ(s.windowScale, 3);
     EXPECT_TRUE(s.fullScreen);
-    EXPECT_TRUE(s.wholeNumberScaling);
+    EXPECT_EQ(s.scaling, Scaling::Whole);
     EXPECT_EQ(s.renderer, RendererChoice::Software);
     EXPECT_TRUE(s.verticalSync);
     EXPECT_EQ(s.audioBufferFrames, 256);
@@ -102,7 +104,7 @@ TEST(Settings, BadLinesGetOneMessageAndTheDefault) {
         {"[display]\nrenderer = opengl\n",
          "K.INI line 2: renderer is auto, software or accelerated, not 'opengl'; the default is used"},
         {"[display]\nscaling = stretch\n",
-         "K.INI line 2: scaling is whole or fill, not 'stretch'; the default is used"},
+         "K.INI line 2: scaling is sharp, whole or fill, not 'stretch'; the default is used"},
         {"[sound]\nbuffer = 300\n",
          "K.INI line 2: buffer wants a power of two (128, 256, ... 4096), not '300'; the default is used"},
         {"[sound]\nbuffer = 64\n",

@@ -107,21 +107,40 @@ TEST_F(StartupTest, TheProgramsFolderServesWhenTheCurrentOneHoldsNoGameFiles) {
     EXPECT_EQ(FindTrace(run, "SoundInit"), "");
 }
 
-// The window's program with no display to open: SDL would fall back to its
-// off-screen driver and the game would run unseen for ever.
-TEST_F(StartupTest, WithoutADisplayTheGameSaysSoAndEnds) {
-    std::string command = "cd '" + folder +
-                          "' && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "
-                          "timeout 120 '" KELDORAN_GAME_DIR "/keldoran' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-    int status = pclose(pipe);
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << output;
-    EXPECT_NE(output.find("The display could not be opened.\n"), std::string::npos) << output;
-    EXPECT_NE(output.find("only SDL's \"offscreen\" driver"), std::string::npos) << output;
+// The window's program with a device it cannot open: without a display SDL
+// would fall back to its off-screen driver and the game would run unseen for
+// ever; without a sound device the player learns how to play silently.
+TEST_F(StartupTest, WithoutADisplayOrASoundDeviceTheGameSaysSoAndEnds) {
+    const struct {
+        const char* what;
+        uint8_t cardType;  // the sound starts before the display
+        const char* environment;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"no display",
+         0,
+         "-u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER",
+         {"The display could not be opened.\n", "only SDL's \"offscreen\" driver"}},
+        {"no sound device",
+         1,
+         "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=none-such ASAN_OPTIONS=detect_leaks=0",
+         {"Error Initializing the Sound System.\n"
+          "To play without sound, run setup and choose the sound card \"None\".\n"}},
+    };
+    for (const auto& c : cases) {
+        WriteConfig(folder, c.cardType);
+        std::string command =
+            "cd '" + folder + "' && env " + c.environment + " timeout 120 '" KELDORAN_GAME_DIR "/keldoran' 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+        int status = pclose(pipe);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << c.what << ": " << output;
+        for (const std::string& message : c.messages)
+            EXPECT_NE(output.find(message), std::string::npos) << c.what << ": " << output;
+    }
 }
 
 TEST_F(StartupTest, FileNamesAreMatchedWithoutRegardToCase) {

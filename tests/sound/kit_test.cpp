@@ -250,6 +250,7 @@ TEST_F(Voices, ChannelPan) {
         Render(0.1);
         StopMusic();
         FreeModule(music);
+        Render(0.01);  // the stopped music's fade, before the next case
         EXPECT_EQ(LevelIn(Left, 0, long(Left.size())) > 1000, c.LeftSounds);
         EXPECT_EQ(LevelIn(Right, 0, long(Right.size())) > 1000, c.RightSounds);
     }

@@ -69,17 +69,17 @@ static void LoadFrames(Image* frames, int count, const std::string& path, const 
 // is facing right mirrored.
 static void LoadPlayers(SheetArt& art, const std::string& path) {
     SourceFile file = ReadSourceFile(path, {"player", "frame"});
-    const char* roles[] = {"light", "main", "dark", "skin", "visor", "boots"};
+    const char* roles[] = {"light", "main", "skin", "visor", "boots"};
     for (const SourceBlock* block : BlocksOfKind(file, "player")) {
         int player = ParseCode(*block, 1, 4);
-        if (block->Args.size() != 6) Fail(block->Where + ": a player has six colours");
+        if (block->Args.size() != 5) Fail(block->Where + ": a player has five colours");
         ColourMap colours;
         for (const auto& [symbol, role] : file.Legend) {
             if (role == "background")
                 colours[symbol] = 0;
             else if (role == "signal")
                 colours[symbol] = 248 - player;
-            for (int r = 0; r < 6; ++r)
+            for (int r = 0; r < 5; ++r)
                 if (role == roles[r]) colours[symbol] = std::atoi(block->Args[r].c_str());
         }
         const char* directions[] = {"up", "right", "down", "left"};

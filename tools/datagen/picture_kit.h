@@ -43,7 +43,7 @@ void DrawButton(Image& image, const Assets& assets, Rect area, const std::string
 // The colours in which the game lights a stunned and a shielded fighter's
 // outline, kept in these entries by the text pages, which show both.
 constexpr int StunColour = 188, ShieldColour = 189;
-constexpr Rgb StunGrey{50, 50, 50}, ShieldBlue{0, 0, 55};
+constexpr Rgb StunGrey{20, 20, 20}, ShieldBlue{0, 0, 55};
 
 // Page text: one markup line per row of the block (see data/README.md).
 // Returns the y below the last line.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/settings/settings.h"
+#include "platform/keyboard/pc_keys.h"
 #include "platform/keyboard/typematic.h"
 #include "platform/pads.h"
 
@@ -17,6 +18,8 @@ struct Pad {
     double axes[PadAxisCount] = {};
     bool holding[PadButtonCount] = {};  // the input is active and holds held[]
     HeldKey held[PadButtonCount] = {};
+    bool picking[PadButtonCount] = {};  // pressed for the name picker
+    int picked = -1;                    // the name picker's letter at the end of the name; -1 none
 };
 
 struct Place {
@@ -28,6 +31,11 @@ struct Place {
 std::vector<Pad> Pads;
 Place Places[KeyTablePlayers];
 bool Playing = false;
+bool EnteringName = false;
+
+// The name picker's letters, in the order the d-pad steps through them.
+constexpr char PickerLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ";
+constexpr int PickerLetterCount = sizeof PickerLetters - 1;
 
 Pad* FindPad(int id) {
     for (Pad& pad : Pads)
@@ -66,9 +74,15 @@ bool Active(const Pad& pad, int button) {
     }
 }
 
+const PadBinding* Table(const Pad& pad) {
+    const Settings& settings = CurrentSettings();
+    if (Playing) return settings.padInPlay;
+    return pad.buttons[PadRightShoulder] ? settings.padOutsidePlayShifted : settings.padOutsidePlay;
+}
+
 bool KeyOf(const Pad& pad, int button, HeldKey* key) {
     const Settings& settings = CurrentSettings();
-    const PadBinding& binding = (Playing ? settings.padInPlay : settings.padOutsidePlay)[button];
+    const PadBinding& binding = Table(pad)[button];
     switch (binding.kind) {
     case PadBinding::Key: *key = binding.key; return true;
     case PadBinding::PlayerKey: *key = settings.playKeys[pad.player - 1][binding.action]; return true;
@@ -78,12 +92,59 @@ bool KeyOf(const Pad& pad, int button, HeldKey* key) {
     return false;
 }
 
+void Type(PcKey key, bool shift, uint64_t now) {
+    KeyModifiers modifiers;
+    modifiers.shift = shift;
+    TypematicKeyDown(key, modifiers, now);
+    TypematicKeyUp(key, now);
+}
+
+void TypeLetter(char letter, uint64_t now) {
+    PcKey key;
+    KeyModifiers modifiers;
+    std::string error;
+    if (PcKeyForName(std::string(1, letter), &key, &modifiers, &error)) Type(key, modifiers.shift, now);
+}
+
+// The name picker, for players without a keyboard: up and down step the last
+// letter of the name (typed as Backspace and the new letter, so the name on
+// screen shows it), right or A keeps it and starts the next, left erases
+// one, B ends the name. Nothing repeats.
+void Pick(Pad& pad, int button, uint64_t now) {
+    switch (button) {
+    case PadDpUp:
+    case PadDpDown:
+        if (pad.picked >= 0) Type(KeyBackspace, false, now);
+        if (pad.picked < 0)
+            pad.picked = button == PadDpUp ? 0 : PickerLetterCount - 1;
+        else
+            pad.picked = (pad.picked + (button == PadDpUp ? 1 : PickerLetterCount - 1)) % PickerLetterCount;
+        TypeLetter(PickerLetters[pad.picked], now);
+        break;
+    case PadDpRight:
+    case PadA: pad.picked = -1; break;
+    case PadDpLeft:
+        pad.picked = -1;
+        Type(KeyBackspace, false, now);
+        break;
+    case PadB:
+        pad.picked = -1;
+        Type(KeyEnter, false, now);
+        break;
+    default: break;
+    }
+}
+
 // Presses and releases the keys of the inputs that changed.
 void Update(Pad& pad, uint64_t now) {
     if (pad.player == 0) return;
     for (int button = 0; button < PadButtonCount; ++button) {
         bool active = Active(pad, button);
-        if (active && !pad.holding[button]) {
+        if (!active) pad.picking[button] = false;
+        if (active && !pad.holding[button] && !pad.picking[button] && EnteringName) {
+            pad.picking[button] = true;
+            Pick(pad, button, now);
+        } else if (active && !pad.holding[button] && !pad.picking[button]) {
             if (KeyOf(pad, button, &pad.held[button])) {
                 pad.holding[button] = true;
                 TypematicKeyDown(pad.held[button].key, pad.held[button].modifiers, now);
@@ -139,8 +200,14 @@ int PadPlayer(int id) {
 
 void PadsSetPlay(bool playing) { Playing = playing; }
 
+void PadsSetNameEntry(bool entering) {
+    EnteringName = entering;
+    for (Pad& pad : Pads) pad.picked = -1;
+}
+
 void PadsReset() {
     Pads.clear();
     for (Place& place : Places) place = Place{};
     Playing = false;
+    EnteringName = false;
 }

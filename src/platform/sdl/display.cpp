@@ -1,6 +1,6 @@
 // The display as a window: page 0 through the DAC, with the pointer drawn
-// over it, scaled to 4:3 with square-edged pixels and letterboxed, as the
-// display settings of KELDORAN.INI say.
+// over it, scaled to 4:3 and letterboxed as the display settings of
+// KELDORAN.INI say.
 #include <algorithm>
 #include <cstring>
 
@@ -17,10 +17,36 @@ constexpr int MaxStartScale = 2;
 SDL_Window* Window = nullptr;
 SDL_Renderer* Renderer = nullptr;
 SDL_Texture* Texture = nullptr;
+// Sharp scaling: the screen at a whole multiple, which is then scaled
+// smoothly to the window, so that every pixel shows the same size.
+SDL_Texture* Sharpened = nullptr;
+int SharpenedFactor = 0;
 
 ShownScreen Shown;
 uint64_t NextPresentAt = 0;
 uint32_t Composed[PageBytes];
+
+// The largest whole multiple of the screen that fits w x h, at least 1.
+int WholeFactor(int w, int h) { return std::max(1, std::min(w / ScreenWidth, h / ScreenHeight)); }
+
+// The screen drawn with nearest neighbour into the sharpened texture for an
+// area of the window; the plain screen when the renderer has no targets.
+SDL_Texture* SharpenedScreen(const SDL_Rect& area) {
+    int factor = WholeFactor(area.w, area.h);
+    if (Sharpened == nullptr || factor != SharpenedFactor) {
+        if (Sharpened != nullptr) SDL_DestroyTexture(Sharpened);
+        // In the window's own format, which the software renderer needs
+        // for smooth scaling.
+        Sharpened = SDL_CreateTexture(Renderer, SDL_GetWindowPixelFormat(Window), SDL_TEXTUREACCESS_TARGET,
+                                      ScreenWidth * factor, ScreenHeight * factor);
+        SharpenedFactor = factor;
+        if (Sharpened != nullptr) SDL_SetTextureScaleMode(Sharpened, SDL_ScaleModeLinear);
+    }
+    if (Sharpened == nullptr || SDL_SetRenderTarget(Renderer, Sharpened) != 0) return Texture;
+    SDL_RenderCopy(Renderer, Texture, nullptr, nullptr);
+    SDL_SetRenderTarget(Renderer, nullptr);
+    return Sharpened;
+}
 
 void Present() {
     TakeScreen(&Shown, Composed);
@@ -28,12 +54,13 @@ void Present() {
     int width, height;
     SDL_GetRendererOutputSize(Renderer, &width, &height);
     SDL_Rect area = LetterboxRect(width, height);
+    SDL_Texture* shown = CurrentSettings().scaling == Scaling::Sharp ? SharpenedScreen(area) : Texture;
     // Only the bars of a window that is not 4:3 need clearing.
     if (area.w != width || area.h != height) {
         SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
         SDL_RenderClear(Renderer);
     }
-    SDL_RenderCopy(Renderer, Texture, nullptr, &area);
+    SDL_RenderCopy(Renderer, shown, nullptr, &area);
     SDL_RenderPresent(Renderer);
 }
 
@@ -99,10 +126,12 @@ SDL_Renderer* CreateRenderer() {
 
 SDL_Rect LetterboxRect(int width, int height) {
     SDL_Rect area{0, 0, width, height};
-    int whole = std::min(width / 320, height / 240);
-    if (CurrentSettings().wholeNumberScaling && whole >= 1) {
-        area.w = 320 * whole;
-        area.h = 240 * whole;
+    int whole = std::min(width / ScreenWidth, height / ScreenHeight);
+    if (CurrentSettings().scaling == Scaling::Whole && whole >= 1) {
+        // 4:3 wants rows 1.2 times as tall as the columns are wide: the
+        // nearest whole number of pixels, where the window is tall enough.
+        area.w = ScreenWidth * whole;
+        area.h = ScreenHeight * std::min((6 * whole + 2) / 5, height / ScreenHeight);
     } else if (width * 3 > height * 4) {
         area.w = height * 4 / 3;
     } else {
@@ -140,6 +169,9 @@ bool BackendDisplayOpen() {
 
 void DisplayClose() {
     StopSdlPads();
+    if (Sharpened != nullptr) SDL_DestroyTexture(Sharpened);
+    Sharpened = nullptr;
+    SharpenedFactor = 0;
     if (Texture != nullptr) SDL_DestroyTexture(Texture);
     if (Renderer != nullptr) SDL_DestroyRenderer(Renderer);
     if (Window != nullptr) {

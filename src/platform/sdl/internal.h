@@ -23,7 +23,8 @@ uint64_t ServeDisplay(uint64_t now, uint64_t sleepUntil);
 void ForcePresent();  // the window was exposed or resized
 void ToggleFullscreen();
 bool DisplayIsOpen();
-// The 4:3 area of a width x height window that shows the screen.
+// The area of a width x height window that shows the screen: the largest 4:3
+// one, or whole multiples of the screen for whole scaling.
 SDL_Rect LetterboxRect(int width, int height);
 SDL_Window* DisplayWindow();
 

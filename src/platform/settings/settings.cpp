@@ -171,13 +171,15 @@ void TakeDisplay(Reading& r, const SettingsLine& line) {
     } else if (line.key == "vsync") {
         YesNo(r, line, &r.settings.verticalSync);
     } else if (line.key == "scaling") {
-        if (value == "whole")
-            r.settings.wholeNumberScaling = true;
+        if (value == "sharp")
+            r.settings.scaling = Scaling::Sharp;
+        else if (value == "whole")
+            r.settings.scaling = Scaling::Whole;
         else if (value == "fill")
-            r.settings.wholeNumberScaling = false;
+            r.settings.scaling = Scaling::Fill;
         else
             Complain(r, line.line,
-                     "scaling is whole or fill, not " + QuotedForMessage(line.value) + "; the default is used");
+                     "scaling is sharp, whole or fill, not " + QuotedForMessage(line.value) + "; the default is used");
     } else if (line.key == "renderer") {
         if (value == "auto")
             r.settings.renderer = RendererChoice::Auto;
@@ -243,8 +245,12 @@ void Take(Reading& r, const SettingsLine& line) {
         TakeBuffer(r, line);
     } else if (s == "pads") {
         TakePads(r, line);
-    } else if (s == "pad in play" || s == "pad outside play") {
-        TakeBinding(r, line, s == "pad in play" ? r.settings.padInPlay : r.settings.padOutsidePlay);
+    } else if (s == "pad in play") {
+        TakeBinding(r, line, r.settings.padInPlay);
+    } else if (s == "pad outside play") {
+        TakeBinding(r, line, r.settings.padOutsidePlay);
+    } else if (s == "pad outside play, right shoulder held") {
+        TakeBinding(r, line, r.settings.padOutsidePlayShifted);
     } else {
         Unknown(r, line);
     }

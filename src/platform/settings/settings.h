@@ -20,6 +20,11 @@ struct HeldKey {
 
 enum class RendererChoice : uint8_t { Auto, Software, Accelerated };
 
+// How the 320 x 200 screen fills the window: Sharp scales by the largest
+// whole factor with nearest neighbour, then smoothly to the 4:3 area; Whole
+// shows whole multiples only; Fill stretches with nearest neighbour.
+enum class Scaling : uint8_t { Sharp, Whole, Fill };
+
 // What a pad button gives: nothing, a key, one of its player's keys of play,
 // or the quit key.
 struct PadBinding {
@@ -35,7 +40,7 @@ struct Settings {
     HeldKey quitKey;
     int windowScale;  // 1..8 times 320 x 240; 0: the largest of 1 and 2 that fits the desktop
     bool fullScreen;
-    bool wholeNumberScaling;  // false: fill the window's 4:3 area
+    Scaling scaling;
     RendererChoice renderer;
     bool verticalSync;
     int audioBufferFrames;
@@ -43,6 +48,7 @@ struct Settings {
     std::string padPins[KeyTablePlayers];  // pad name or GUID pinned to player 1..4; "" none
     PadBinding padInPlay[PadButtonCount];
     PadBinding padOutsidePlay[PadButtonCount];
+    PadBinding padOutsidePlayShifted[PadButtonCount];  // while the right shoulder is held
 };
 
 Settings DefaultSettings();

@@ -2,6 +2,9 @@
 // PC's key repeat, and pad tables that take a player from the main menu
 // through a whole game and back. data/KELDORAN.INI writes the same out.
 #include "platform/settings/settings.h"
+
+#include <iterator>
+
 #include "platform/keyboard/typematic.h"
 
 namespace {
@@ -50,6 +53,25 @@ constexpr DefaultBinding DefaultOutsidePlay[] = {
     {PadLeftShoulder, PadBinding::Key, KeyEsc, false, ActionUp},  // skip the logo
 };
 
+// With the right shoulder held: the rest of the episodes and the menu's
+// other choices.
+constexpr DefaultBinding DefaultOutsidePlayShifted[] = {
+    {PadDpUp, PadBinding::Key, Key5, false, ActionUp},  // episodes 5..9
+    {PadDpRight, PadBinding::Key, Key6, false, ActionUp}, {PadDpDown, PadBinding::Key, Key7, false, ActionUp},
+    {PadDpLeft, PadBinding::Key, Key8, false, ActionUp},  {PadA, PadBinding::Key, Key9, false, ActionUp},
+    {PadX, PadBinding::Key, KeyI, true, ActionUp},     // instructions
+    {PadY, PadBinding::Key, KeyA, true, ActionUp},     // about
+    {PadBack, PadBinding::Key, KeyX, true, ActionUp},  // quit the game
+};
+
+void SetDefaults(PadBinding* table, const DefaultBinding* first, const DefaultBinding* last) {
+    for (const DefaultBinding* d = first; d != last; ++d) {
+        KeyModifiers modifiers;
+        modifiers.shift = d->shift;
+        table[d->button] = {d->kind, {d->key, modifiers}, d->action};
+    }
+}
+
 }  // namespace
 
 Settings DefaultSettings() {
@@ -61,17 +83,14 @@ Settings DefaultSettings() {
     settings.quitKey = {KeyEsc, KeyModifiers{}};
     settings.windowScale = 0;
     settings.fullScreen = false;
-    settings.wholeNumberScaling = false;
+    settings.scaling = Scaling::Sharp;
     settings.renderer = RendererChoice::Auto;
     settings.verticalSync = false;
     settings.audioBufferFrames = 512;
     settings.stickDeadZone = 0.5;
-    for (const DefaultBinding& d : DefaultInPlay)
-        settings.padInPlay[d.button] = {d.kind, {d.key, KeyModifiers{}}, d.action};
-    for (const DefaultBinding& d : DefaultOutsidePlay) {
-        KeyModifiers modifiers;
-        modifiers.shift = d.shift;
-        settings.padOutsidePlay[d.button] = {d.kind, {d.key, modifiers}, d.action};
-    }
+    SetDefaults(settings.padInPlay, std::begin(DefaultInPlay), std::end(DefaultInPlay));
+    SetDefaults(settings.padOutsidePlay, std::begin(DefaultOutsidePlay), std::end(DefaultOutsidePlay));
+    SetDefaults(settings.padOutsidePlayShifted, std::begin(DefaultOutsidePlayShifted),
+                std::end(DefaultOutsidePlayShifted));
     return settings;
 }
