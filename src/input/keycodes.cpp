@@ -1,5 +1,6 @@
 #include "input/keycodes.h"
 
+#include "platform/keyboard/pc_keys.h"
 #include "platform/keyboard.h"
 
 uint8_t LastScanCode = 0;
@@ -15,6 +16,12 @@ uint8_t ReadKeyRaw() {
 uint8_t ReadKeyCode() {
     uint8_t character = ReadKeyRaw();
     return KeyCodeForKeystroke(character, LastScanCode);
+}
+
+uint8_t ReadPositionKeyCode() {
+    Keystroke key = UsKeystroke(KeyboardRead());
+    LastScanCode = key.scanCode;
+    return KeyCodeForKeystroke(key.character, key.scanCode);
 }
 
 uint8_t KeyCodeForKeystroke(uint8_t character, uint8_t scanCode) {

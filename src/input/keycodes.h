@@ -11,6 +11,9 @@ uint8_t ReadKeyRaw();
 // Waits for the next keystroke; returns its key code (128..222 for keys
 // without a character).
 uint8_t ReadKeyCode();
+// Waits for the next keystroke; returns the key code that a US keyboard
+// gives for the same key (the play keys are positions, whatever the layout).
+uint8_t ReadPositionKeyCode();
 // The key code of a keystroke without a character, by its scan code; 0 for
 // scan codes the table does not list.
 uint8_t KeyCodeForScanCode(uint8_t scanCode);
