@@ -9,6 +9,7 @@ namespace {
 
 std::string Printed;
 
+// No =>, === or !== in EM_JS: clang-format takes them apart.
 EM_JS(void, OfferDownload, (const char* name, const char* data, int size), {
     const blob = new Blob([HEAPU8.slice(data, data + size)], {
         type:
@@ -20,7 +21,8 @@ EM_JS(void, OfferDownload, (const char* name, const char* data, int size), {
     document.body.appendChild(link);
     link.click();
     link.remove();
-    setTimeout(() = > URL.revokeObjectURL(link.href), 10000);
+    setTimeout(
+        function() { URL.revokeObjectURL(link.href); }, 10000);
     if (Module.onDownload) Module.onDownload(link.download, size);
 });
 
