@@ -26,6 +26,7 @@ double ServeDevices(double now) {
     double due = std::min({ServeKeyRepeat(now), ServePointerButtons(now), ServeAudio(now)});
     ServePrinter();
     ServeSavedFiles();
+    if (ServePads(now)) WebNoteInput();
     return std::min(due, ServeDisplay(now));
 }
 
