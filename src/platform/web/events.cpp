@@ -21,11 +21,13 @@ uint64_t NowMicroseconds() { return static_cast<uint64_t>(WebNowMilliseconds() *
 
 // The pointer over the canvas in driver units, whatever size the page gives
 // the canvas; also for a release outside it.
+// clang-format off
 EM_JS(void, ReadPointerOnCanvas, (double clientX, double clientY, int* x, int* y), {
     const area = document.getElementById("screen").getBoundingClientRect();
     HEAP32[x >> 2] = area.width > 0 ? Math.floor((clientX - area.left) * 640 / area.width) : 320;
     HEAP32[y >> 2] = area.height > 0 ? Math.floor((clientY - area.top) * 200 / area.height) : 100;
 });
+// clang-format on
 
 void MovePointer(const EmscriptenMouseEvent& event) {
     int x, y;

@@ -12,9 +12,11 @@
 #include "platform/web/internal.h"
 
 namespace {
+// clang-format off
 EM_JS(void, ShowEnd, (int code), {
     if (Module.onGameEnd) Module.onGameEnd(code);
 });
+// clang-format on
 }  // namespace
 
 void PlatformExit(int code) {

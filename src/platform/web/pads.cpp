@@ -39,18 +39,20 @@ std::array<PadState, MostPads + 1> Pads;
 // Writes pad index's state into buttons (1 or 0 each) and axes (the four
 // stick axes and the two triggers); its name at name. False when there is no
 // such pad with the standard mapping.
+// clang-format off
 EM_JS(bool, ReadGamepad, (int index, int* buttons, double* axes, char* name, int nameSize), {
     const pads = navigator.getGamepads ? navigator.getGamepads() : [];
     const pad = pads && pads[index];
-    if (!pad || !pad.connected || pad.mapping != "standard") return false;
+    if (!pad || !pad.connected || pad.mapping !== "standard") return false;
     for (let i = 0; i < 17; ++i) HEAP32[(buttons >> 2) + i] = pad.buttons[i] && pad.buttons[i].pressed ? 1 : 0;
     for (let i = 0; i < 4; ++i) HEAPF64[(axes >> 3) + i] = Number(pad.axes[i]) || 0;
     HEAPF64[(axes >> 3) + 4] = pad.buttons[6] ? Number(pad.buttons[6].value) || 0 : 0;
     HEAPF64[(axes >> 3) + 5] = pad.buttons[7] ? Number(pad.buttons[7].value) || 0 : 0;
     stringToUTF8(String(pad.id), name, nameSize);
-    if (Module.onPadUsed && pad.buttons.some(function(button) { return button.pressed; })) Module.onPadUsed();
+    if (Module.onPadUsed && pad.buttons.some((button) => button.pressed)) Module.onPadUsed();
     return true;
 });
+// clang-format on
 
 // Hands the differences between the pad's last state and now to the pad layer.
 bool Update(int id, bool connected, const std::string& name, const PadState& now, uint64_t ms) {
