@@ -27,7 +27,7 @@ double ServeDevices(double now) {
     ServePrinter();
     ServeSavedFiles();
     if (ServePads(now)) WebNoteInput();
-    return std::min(due, ServeDisplay(now));
+    return due;
 }
 
 // Serves the devices and gives the browser control until wakeAt at most;

@@ -15,7 +15,6 @@ double WebNowMilliseconds();
 // (infinity: not before something else happens).
 double ServeKeyRepeat(double now);       // keyboard.cpp
 double ServeAudio(double now);           // audio.cpp
-double ServeDisplay(double now);         // display.cpp
 double ServePointerButtons(double now);  // events.cpp
 void ServePrinter();                     // printer.cpp: a finished print becomes a download
 void ServeSavedFiles();                  // storage.cpp: saved files reach IndexedDB
