@@ -116,10 +116,6 @@ struct KeyModifiers {
 // combinations it does not deliver (Ctrl+Up, Alt+Enter, F11, ...).
 bool KeystrokeForKey(PcKey key, const KeyModifiers& modifiers, Keystroke* out);
 
-// The keystroke a US keyboard gives for the key of typed (its scan code): how
-// the play loop reads its keys, by position, whatever the layout typed.
-Keystroke UsKeystroke(Keystroke typed);
-
 // The character of text (UTF-8) when it is exactly one, else 0: a browser's
 // KeyboardEvent.key ("z", "Z", "ArrowUp", "Dead").
 char32_t SingleCharacter(const char* text);

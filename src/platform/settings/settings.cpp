@@ -12,6 +12,7 @@
 #include "platform/keyboard/typematic.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/key_codes.h"
 
 namespace {
 
@@ -86,16 +87,12 @@ bool ParseBinding(const std::string& text, PadBinding* binding, std::string* err
     return true;
 }
 
-// As the play loop reads keystrokes: letters in upper case, Ctrl+letter
-// codes (Enter, Tab, Backspace) as the letter, keys without a character by
-// their scan code.
-int PlayCode(const HeldKey& key) {
+// The key as the play loop reads it (PlayKeyForKeystroke): letters in upper
+// case, Ctrl+letter codes (Enter, Tab, Backspace) as the letter.
+uint8_t PlayCode(const HeldKey& key) {
     Keystroke stroke{};
     KeystrokeForKey(key.key, key.modifiers, &stroke);
-    int c = stroke.character;
-    if (c == 0) return 256 + stroke.scanCode;
-    if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
-    return c < 27 ? c + 64 : c;
+    return PlayKeyForKeystroke(stroke);
 }
 
 std::string KeyRole(int player, int action) {
@@ -259,11 +256,10 @@ void CheckPlayKeys(Reading& r) {
         for (int a = 0; a < PlayActionCount; ++a)
             entries.push_back({r.settings.playKeys[p][a], r.keyLines[p][a], p + 1, a});
     entries.push_back({r.settings.quitKey, r.quitLine, 0, 0});
-    const int skipKey = PlayCode({KeyF1, KeyModifiers{}});
     for (size_t i = 0; i < entries.size(); ++i) {
         size_t j = 0;
         while (j < i && PlayCode(entries[j].key) != PlayCode(entries[i].key)) ++j;
-        bool skip = PlayCode(entries[i].key) == skipKey;
+        bool skip = PlayCode(entries[i].key) == F1Key;
         if (j == i && !skip) continue;
         // Two defaults never clash, so one of the two was written in the file.
         const Entry& blamed = entries[i].line != 0 || skip ? entries[i] : entries[j];
