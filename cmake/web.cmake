@@ -17,10 +17,11 @@ target_link_libraries(keldoran PRIVATE keldoran_core keldoran_input)
 set_target_properties(keldoran PROPERTIES SUFFIX ".js" LINK_DEPENDS "${KELDORAN_WEB_LIBRARIES}")
 list(TRANSFORM KELDORAN_WEB_LIBRARIES PREPEND "--js-library=" OUTPUT_VARIABLE KELDORAN_WEB_LIBRARY_FLAGS)
 # Each idle step returns to the browser (ASYNCIFY); the data package is
-# loaded by its own script before this one; IDBFS keeps the saved files.
+# loaded by its own script before this one; IndexedDB keeps the saved files
+# (web_storage.js).
 # No call through a pointer (the timer routine, the audio fill) takes an idle
 # step, so ASYNCIFY leaves those paths, the mixer among them, as they are.
 target_link_options(keldoran PRIVATE -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT -sASYNCIFY_STACK_SIZE=65536 -sENVIRONMENT=web
-  -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432 -sFORCE_FILESYSTEM -lidbfs.js
+  -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432 -sFORCE_FILESYSTEM
   "-sEXPORTED_RUNTIME_METHODS=['FS']" "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   ${KELDORAN_WEB_LIBRARY_FLAGS})

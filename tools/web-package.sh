@@ -16,5 +16,7 @@ done
 packager="$(em-config EMSCRIPTEN_ROOT)/tools/file_packager.py"
 (cd "$build/web" && python3 "$packager" keldoran.data --preload "../web-data@/data" \
   --js-output=keldoran-data.js >/dev/null)
-cp "$source"/index.html "$source"/page.js "$source"/page.css "$build/web/"
+cp "$source"/* "$build/web/"
+# The preview for links shared to the game: its menu, as the README shows it.
+cp "$source/../../../../docs/web-menu.png" "$build/web/preview.png"
 echo "browser build in $build/web"

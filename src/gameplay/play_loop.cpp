@@ -83,7 +83,7 @@ void FadeYellowFlash() {
 uint8_t TakeKey(bool& skip) {
     skip = false;
     if (!KeyPressed()) return 0;
-    uint8_t key = PlayKey(ReadKeyCode());
+    uint8_t key = PlayKey(ReadPositionKeyCode());
     if (key == QuitKey()) {
         if (ConfirmQuit()) GameOverFlag = true;
     } else if (key == F1Key && CheatMode) {

@@ -33,7 +33,7 @@ void ShowReadyPrompts() {
         PutImage(80, 90, 35, 9, PlayerLabelImage);
         PutImage(120, 90, 5, 9, PlayerNumberImages[k]);
         PutImage(130, 90, 107, 9, PlayerPromptImage);
-        while (PlayKey(ReadKeyCode()) != FireKey(k)) {}
+        while (PlayKey(ReadPositionKeyCode()) != FireKey(k)) {}
         CopyPage(SavedScreenPage, 0);
     }
     ActivePage = 1;

@@ -17,6 +17,12 @@ uint8_t ReadKeyCode() {
     return KeyCodeForKeystroke(character, LastScanCode);
 }
 
+uint8_t ReadPositionKeyCode() {
+    Keystroke key = UsKeystroke(KeyboardRead());
+    LastScanCode = key.scanCode;
+    return KeyCodeForKeystroke(key.character, key.scanCode);
+}
+
 void DiscardKeys() {
     while (KeyboardHasKey()) KeyboardRead();
 }

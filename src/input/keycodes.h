@@ -13,5 +13,8 @@ uint8_t ReadKeyRaw();
 // Waits for the next keystroke; returns its key code (KeyCodeForKeystroke:
 // 128..222 for keys without a character).
 uint8_t ReadKeyCode();
+// Waits for the next keystroke; returns the key code that a US keyboard
+// gives for the same key (the play keys are positions, whatever the layout).
+uint8_t ReadPositionKeyCode();
 // Reads and discards every waiting keystroke.
 void DiscardKeys();

@@ -16,3 +16,8 @@ bool KeyboardHasKey();
 // Removes and returns the oldest keystroke; waits (in idle steps) while the
 // queue is empty.
 Keystroke KeyboardRead();
+
+// The keystroke a US keyboard gives for the key of typed (its scan code):
+// how the play loop reads its keys, by position, whatever the layout typed
+// (a keystroke holds the layout's character and the key's position).
+Keystroke UsKeystroke(Keystroke typed);

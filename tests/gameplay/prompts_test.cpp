@@ -63,4 +63,25 @@ TEST_F(PromptTest, ReadyPromptsWaitForEachPlayersFireKey) {
     EXPECT_EQ(ReadKeyRaw(), 'Z');
 }
 
+// Keystrokes of other layouts (the layout's character, the key's position):
+// the fire keys are positions, Y and N are characters.
+TEST_F(PromptTest, FireKeysGoByPositionAndAnswersByCharacter) {
+    std::memset(PlayerPromptImage, 98, sizeof PlayerPromptImage);
+    PlayerCount = 2;
+    // AZERTY: q at the US A position is not player 1's fire; a at the US Q position is.
+    for (Keystroke key :
+         {Keystroke{'q', 30}, Keystroke{'o', 24}, Keystroke{'a', 16}, Keystroke{'o', 24}, Keystroke{'!', 2}})
+        HeadlessPushKey(key);
+    ShowReadyPrompts();
+    EXPECT_EQ(ReadKeyRaw(), '!');
+
+    // German: z at the US Y position does not answer; y at the US Z position does.
+    for (auto [keys, quits] : {std::pair{std::vector<Keystroke>{{'z', 21}, {'n', 49}}, false},
+                               std::pair{std::vector<Keystroke>{{'y', 44}}, true}}) {
+        for (Keystroke key : keys) HeadlessPushKey(key);
+        EXPECT_EQ(ConfirmQuit(), quits);
+        EXPECT_FALSE(KeyboardHasKey());
+    }
+}
+
 }  // namespace

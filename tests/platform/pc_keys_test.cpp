@@ -113,4 +113,85 @@ TEST(KeystrokeForKey, LettersKeepTheirScanCode) {
     }
 }
 
+// A keyboard of another layout: the scan code stays the key's position, the
+// character is what the layout types, where a US keyboard types a printable one.
+TEST(KeystrokeForKey, TypesTheLayoutsCharacterAtTheKeysPosition) {
+    const struct {
+        const char* what;
+        PcKey key;
+        bool shift, ctrl, alt;
+        char32_t layout;
+        uint8_t character, scanCode;
+    } cases[] = {
+        {"German Y (US Z position)", KeyZ, false, false, false, U'y', 'y', 44},
+        {"German Z (US Y position)", KeyY, true, false, false, U'Z', 'Z', 21},
+        {"AZERTY A (US Q position)", KeyQ, false, false, false, U'a', 'a', 16},
+        {"AZERTY & on the digit row", Key1, false, false, false, U'&', '&', 2},
+        {"German Shift+7 is a slash", Key7, true, false, false, U'/', '/', 8},
+        {"layout not known: US", KeyZ, false, false, false, 0, 'z', 44},
+        {"not ASCII (German o umlaut): US", KeySemicolon, false, false, false, U'\u00f6', ';', 39},
+        {"Ctrl keeps the position's control code", KeyZ, false, true, false, U'y', 26, 44},
+        {"Alt keeps the position's result", KeyZ, false, false, true, U'y', 0, 44},
+        {"Enter stays Enter", KeyEnter, false, false, false, U'x', 13, 28},
+        {"the keypad is no layout's", KeyPad7, false, false, false, U'x', '7', 71},
+    };
+    for (const auto& c : cases) {
+        KeyModifiers modifiers;
+        modifiers.shift = c.shift;
+        modifiers.ctrl = c.ctrl;
+        modifiers.alt = c.alt;
+        modifiers.layoutCharacter = c.layout;
+        Keystroke key{};
+        ASSERT_TRUE(KeystrokeForKey(c.key, modifiers, &key)) << c.what;
+        EXPECT_EQ(key.character, c.character) << c.what;
+        EXPECT_EQ(key.scanCode, c.scanCode) << c.what;
+    }
+}
+
+// The play keys are read by position: what a US keyboard gives at that key.
+TEST(UsKeystroke, GivesThePositionsUsCharacter) {
+    const struct {
+        const char* what;
+        Keystroke typed, us;
+    } cases[] = {
+        {"German y at the US Z position", {'y', 44}, {'z', 44}},
+        {"German Z (Shift) at the US Y position", {'Z', 21}, {'Y', 21}},
+        {"AZERTY a at the US Q position", {'a', 16}, {'q', 16}},
+        {"AZERTY & at the US 1 position", {'&', 2}, {'1', 2}},
+        {"German / (Shift+7)", {'/', 8}, {'7', 8}},
+        {"US shifted stays shifted", {'&', 8}, {'&', 8}},
+        {"no character (cursor key)", {0, 72}, {0, 72}},
+        {"control code (Ctrl+Z)", {26, 44}, {26, 44}},
+        {"keypad digit", {'7', 71}, {'7', 71}},
+        {"Enter", {13, 28}, {13, 28}},
+        {"keypad slash shares the slash's scan code", {'/', 53}, {'/', 53}},
+        {"unknown scan code", {'x', 200}, {'x', 200}},
+    };
+    for (const auto& c : cases) {
+        Keystroke us = UsKeystroke(c.typed);
+        EXPECT_EQ(us.character, c.us.character) << c.what;
+        EXPECT_EQ(us.scanCode, c.us.scanCode) << c.what;
+    }
+}
+
+TEST(SingleCharacter, OneCharacterOfUtf8OrNone) {
+    const struct {
+        const char* text;
+        char32_t character;
+    } cases[] = {
+        {"z", U'z'},
+        {"\xc3\xb6", U'\u00f6'},
+        {"\xe2\x82\xac", U'\u20ac'},
+        {"\xf0\x9f\x98\x80", U'\U0001F600'},
+        {"", 0},
+        {"Dead", 0},
+        {"ArrowUp", 0},
+        {"\xc3", 0},
+        {"\xb6", 0},
+        {"\xc3\x28", 0},
+        {"zz", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SingleCharacter(c.text), c.character) << c.text;
+}
+
 }  // namespace

@@ -10,14 +10,17 @@ const path = require("path");
 const puppeteer = require("puppeteer-core");
 
 const Types = {".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
-               ".data": "application/octet-stream"};
+               ".data": "application/octet-stream", ".svg": "image/svg+xml", ".png": "image/png",
+               ".webmanifest": "application/manifest+json"};
 
-// Serves the files of folder; resolves to the server once it listens.
-function serveFolder(folder) {
+// Serves the files of folder, as if the names in missing were not there;
+// resolves to the server once it listens.
+function serveFolder(folder, missing = []) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
     const file = path.join(folder, name === "/" ? "index.html" : path.normalize(name));
-    if (!file.startsWith(folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    if (!file.startsWith(folder) || missing.includes(path.basename(file)) || !fs.existsSync(file) ||
+        !fs.statSync(file).isFile()) {
       response.writeHead(404);
       response.end();
       return;
@@ -44,12 +47,14 @@ async function launchBrowser() {
 }
 
 // Opens the game; the page's trace lines and console errors are collected
-// in page.keldoran.
-// Every call has storage of its own (IndexedDB starts empty).
-async function openGame(browser, url) {
-  const context = await browser.createBrowserContext();
+// in page.keldoran. Every call has storage of its own (IndexedDB starts
+// empty) unless options.context shares another page's; options.viewport
+// replaces the desktop's, options.setup runs in the page before its scripts.
+async function openGame(browser, url, options = {}) {
+  const context = options.context || await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport({width: 800, height: 640});
+  await page.setViewport(options.viewport || {width: 800, height: 640});
+  if (options.setup) await page.evaluateOnNewDocument(options.setup);
   page.keldoran = {errors: [], trace: [], downloads: []};
   page.on("console", (message) => {
     if (message.type() === "error") page.keldoran.errors.push(message.text());

@@ -1,5 +1,5 @@
-// The browser tests of the web build: node tests/web/run-tests.js [BUILD_DIR]
-// Serves BUILD_DIR/web on 127.0.0.1, plays the game in Debian's chromium and
+// The browser tests of the web build: node tests/web/run-tests.js [BUILD_DIR [WORDS]]
+// (WORDS: only the tests whose names contain them). Serves BUILD_DIR/web on 127.0.0.1, plays the game in Debian's chromium and
 // compares what it shows with the headless backend. Ends with the line
 // "N passed, N failed".
 "use strict";
@@ -10,6 +10,7 @@ const {serveFolder, launchBrowser, openGame, countDifferences, colourCentres, cl
 const {headlessScreens} = require("./references");
 
 const build = path.resolve(process.argv[2] || "build");
+const only = process.argv[3] || "";
 
 // Moments that both backends show alike: the logo while it stands still, the
 // menu, and the episode prompt after S.
@@ -61,6 +62,48 @@ async function press(page, ...codes) {
   }
 }
 
+// Presses keys of another layout as the browser reports them: [code, key]
+// pairs, the code being the key's position and key what the layout types.
+async function pressLayoutKeys(page, ...keys) {
+  const session = page.keldoran.session || (page.keldoran.session = await page.createCDPSession());
+  for (const [code, key] of keys) {
+    const shift = key.length === 1 && key !== key.toLowerCase() ? 8 : 0;
+    const text = key.length === 1 ? {text: key} : {};
+    await session.send("Input.dispatchKeyEvent", {type: "keyDown", code, key, modifiers: shift, ...text});
+    await session.send("Input.dispatchKeyEvent", {type: "keyUp", code, key, modifiers: shift});
+    await sleep(60);
+  }
+}
+
+// Player 1 turns towards player 2, on the same row, and fires until a shot
+// hits (each hit plays H1.AFS).
+async function hitPlayerTwo(page) {
+  const hits = () => page.keldoran.trace.filter((line) => line.includes("PlaySample voice=2 file=H1.AFS")).length;
+  const before = hits();
+  await press(page, "KeyD");
+  check(await waitFor(async () => {
+    await press(page, "KeyQ");
+    return hits() > before;
+  }, 8000, 300), "no shot of player 1 hit player 2");
+}
+
+// Waits until the player has moved 8 pixels or more in its direction.
+async function expectMoves(page, player, what) {
+  const at = async () => (await colourCentres(page, [player.colour], PlayArea.top, PlayArea.bottom))[player.colour];
+  const from = await at();
+  check(from, `${what}: the player is not on the screen`);
+  check(await waitFor(async () => {
+    const to = await at();
+    return to && (to.x - from.x) * player.direction >= 8;
+  }, 5000), `${what}: the player did not move`);
+}
+
+// The high-score table's first name, as the game saved it.
+async function firstHighScoreName(page) {
+  const table = await page.evaluate(() => Array.from(Module.FS.readFile("/game/KELDORAN.HSC")));
+  return String.fromCharCode(...table.slice(1, 1 + table[0]));
+}
+
 // From the menu to the first level of episode 2 with four players, each
 // ready by their fire key.
 async function startFourPlayerGame(page) {
@@ -99,12 +142,7 @@ const Tests = [
 
   ["a game played to the end saves its high score, still there after a reload", async (page) => {
     await startFourPlayerGame(page);
-    // Player 1 turns towards player 2, on the same row, and fires until a shot hits.
-    await press(page, "KeyD");
-    check(await waitFor(async () => {
-      await press(page, "KeyQ");
-      return hasTrace(page, "PlaySample voice=2 file=H1.AFS");
-    }, 8000, 300), "no shot of player 1 hit player 2");
+    await hitPlayerTwo(page);
     await press(page, "Escape", "KeyY");
     await waitForTrace(page, "text=Press a key", 10000);
     await sleep(500);
@@ -112,7 +150,7 @@ const Tests = [
     await waitForScreen(page, "name", 10000);
     await press(page, "KeyW", "KeyE", "KeyB", "Enter");
     await waitForTrace(page, "write file=KELDORAN.HSC bytes=2580", 5000);
-    await page.evaluate(() => new Promise((resolve) => Module.whenSaved(resolve)));
+    check(await page.evaluate(() => new Promise((resolve) => Module.whenSaved(resolve))), "the table was not kept");
 
     page.keldoran.trace = [];
     await page.reload({waitUntil: "load"});
@@ -149,7 +187,211 @@ const Tests = [
     const settings = await page.evaluate(() => Module._KeldoranSettings());
     check(settings === 22050, `the settings read ${settings >> 16} and ${settings & 0xffff} after the reload`);
   }],
+
+  ["a German layout answers Y/N and types names by the keys' characters", async (page) => {
+    await startFourPlayerGame(page);
+    await hitPlayerTwo(page);
+    // The key labelled Z (the US Y position) does not answer; N does: play goes on.
+    await press(page, "Escape");
+    await pressLayoutKeys(page, ["KeyY", "z"], ["KeyN", "n"]);
+    await hitPlayerTwo(page);
+    // The key labelled Y (the US Z position) answers yes.
+    await press(page, "Escape");
+    await pressLayoutKeys(page, ["KeyZ", "y"]);
+    await waitForTrace(page, "text=Press a key", 10000);
+    await sleep(500);
+    await press(page, "Enter");
+    await waitForScreen(page, "name", 10000);
+    await pressLayoutKeys(page, ["KeyY", "Z"], ["KeyO", "O"], ["KeyE", "E"], ["Enter", "Enter"]);
+    await waitForTrace(page, "write file=KELDORAN.HSC", 5000);
+    const name = await firstHighScoreName(page);
+    check(name === "ZOE", `the name typed as ZOE on a German keyboard was stored as ${name}`);
+  }],
+
+  ["two tabs saving different files keep both, and each tab sees the other's", async (page, {browser, url}) => {
+    const other = await openGame(browser, url, {context: page.browserContext()});
+    const ready = (tab) => waitFor(() => tab.evaluate(() => !!(window.Module && Module.calledRun)), 15000);
+    check(await ready(page) && await ready(other), "the two tabs did not both start");
+    // Each tab saves a file of its own, as the import does (the game's save).
+    const save = (tab, name, fill) => tab.evaluate((file, value) => {
+      const size = 1000, at = Module._malloc(file.length + 1 + size);
+      Module.HEAPU8.set(new TextEncoder().encode(file + "\0"), at);
+      Module.HEAPU8.fill(value, at + file.length + 1, at + file.length + 1 + size);
+      const error = Module._KeldoranImportFile(at, at + file.length + 1, size);
+      Module._free(at);
+      return error === 0 && new Promise((resolve) => Module.whenSaved(resolve));
+    }, name, fill);
+    check(await save(page, "level3.dat", 7), "the first tab did not keep level3.dat");
+    check(await save(other, "KELDORAN.HSC", 9), "the second tab did not keep KELDORAN.HSC");
+    const firstByte = (tab, name) => tab.evaluate((file) => Module.FS.readFile("/game/" + file)[0], name);
+    check(await waitFor(async () => await firstByte(other, "level3.dat") === 7, 5000),
+          "the second tab did not take the first tab's level3.dat");
+    await other.close();
+    page.keldoran.trace = [];
+    await page.reload({waitUntil: "load"});
+    check(await ready(page), "the game did not start again after the reload");
+    const kept = [await firstByte(page, "level3.dat"), await firstByte(page, "KELDORAN.HSC")];
+    check(kept[0] === 7 && kept[1] === 9, `after the reload level3.dat starts with ${kept[0]}, KELDORAN.HSC with ${kept[1]}`);
+  }],
+
+  ["a gamepad (the Gamepad API's standard mapping) starts a game and steers player 1", async (page) => {
+    await waitForTrace(page, "PlayMusic file=MENU.AFM", 30000);
+    const pad = async (button) => {
+      await page.evaluate((b) => window.pressPad(b, true), button);
+      await sleep(100);
+      await page.evaluate((b) => window.pressPad(b, false), button);
+      await sleep(100);
+    };
+    await pad(9);  // start: S
+    await waitForTrace(page, "TYPE NUMBER OF EPISODE", 5000);
+    await pad(15);  // d-pad right: 2
+    await waitForTrace(page, "LevelStart episode=2 level=1 loaded=1", 5000);
+    await sleep(1000);
+    await pad(0);  // a: player 1's fire
+    await press(page, "KeyO");
+    await page.evaluate(() => window.pressPad(15, true));
+    await expectMoves(page, Players[0], "player 1 steered by the pad");
+  }, {setup: () => {
+    const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
+    const pad = {id: "Virtual pad (STANDARD GAMEPAD)", index: 0, connected: true, mapping: "standard",
+                 axes: [0, 0, 0, 0], buttons, timestamp: 0};
+    navigator.getGamepads = () => [pad, null, null, null];
+    window.pressPad = (button, pressed) => Object.assign(buttons[button], {pressed, value: pressed ? 1 : 0});
+  }}],
+
+  ["on a phone the page fits 360 px and the touch controls get through the episode prompt into play", async (page) => {
+    await waitForTrace(page, "PlayMusic file=MENU.AFM", 30000);
+    const layout = await page.evaluate(() => ({
+      width: document.documentElement.scrollWidth,
+      touch: document.body.classList.contains("touch"),
+      outside: [...document.querySelectorAll("#touch button, #controls button, #screen")]
+                 .filter((element) => { const r = element.getBoundingClientRect();
+                                        return r.left < 0 || r.right > innerWidth || r.bottom > innerHeight; })
+                 .map((element) => element.textContent || element.id),
+    }));
+    check(layout.width <= 360 && layout.outside.length === 0,
+          `the page is ${layout.width} px wide; outside the screen: ${layout.outside.join(", ")}`);
+    check(layout.touch, "no touch controls on a touch screen");
+    const centre = (selector) => page.$eval(selector, (element) => {
+      const r = element.getBoundingClientRect();
+      return {x: r.left + r.width / 2, y: r.top + r.height / 2};
+    });
+    const tap = async (selector) => {
+      const at = await centre(selector);
+      await page.touchscreen.tap(at.x, at.y);
+      await sleep(100);
+    };
+    await tap('#touch [data-pad="9"]');
+    await waitForTrace(page, "TYPE NUMBER OF EPISODE", 5000);
+    await tap('#touch [data-code="Digit2"]');
+    await waitForTrace(page, "LevelStart episode=2 level=1 loaded=1", 5000);
+    await sleep(1000);
+    await tap("#fire");
+    await tap('#touch [data-fire="2"]');
+    const right = await centre('#dpad [data-pad="15"]');
+    await page.touchscreen.touchStart(right.x, right.y);
+    await expectMoves(page, Players[0], "player 1 steered by the touch d-pad");
+    await page.touchscreen.touchEnd();
+  }, {viewport: {width: 360, height: 740, isMobile: true, hasTouch: true}}],
+
+  ["browser shortcuts pass through, the screen has no context menu, the page lets go of the keyboard at the end",
+   async (page) => {
+    check(await page.evaluate(() => window.keldoranFormAtStart) === true, "the settings form was usable at the start");
+    await waitForTrace(page, "PlayMusic file=MENU.AFM", 30000);
+    check(!await page.$eval("#settings fieldset", (element) => element.disabled), "the ready game's form is disabled");
+    // Which keydowns the page prevents: [code, key, modifiers] each.
+    const prevented = (keys) => page.evaluate((list) => list.map(([code, key, modifiers]) => {
+      const init = {code, key, bubbles: true, cancelable: true, ...modifiers};
+      const taken = !window.dispatchEvent(new KeyboardEvent("keydown", init));
+      window.dispatchEvent(new KeyboardEvent("keyup", init));
+      return taken;
+    }), keys);
+    const shortcuts = [["KeyR", "r", {ctrlKey: true}], ["KeyL", "l", {ctrlKey: true}], ["KeyF", "f", {ctrlKey: true}],
+                       ["Equal", "=", {ctrlKey: true}], ["Minus", "-", {ctrlKey: true}],
+                       ["ArrowLeft", "ArrowLeft", {altKey: true}], ["KeyW", "w", {metaKey: true}],
+                       ["F5", "F5", {}], ["F11", "F11", {}], ["F12", "F12", {}]];
+    const gameKeys = [["ArrowDown", "ArrowDown", {}], ["Space", " ", {}], ["Tab", "Tab", {}]];
+    const taken = await prevented([...shortcuts, ...gameKeys]);
+    shortcuts.forEach(([code, , modifiers], i) =>
+      check(!taken[i], `${Object.keys(modifiers).join("+")} ${code} was kept from the browser`));
+    gameKeys.forEach(([code], i) => check(taken[shortcuts.length + i], `${code} was not kept for the game`));
+    const menuPrevented = await page.$eval("#screen", (screen) =>
+      !screen.dispatchEvent(new MouseEvent("contextmenu", {bubbles: true, cancelable: true})));
+    check(menuPrevented, "the browser's menu opens over the screen");
+    await press(page, "KeyX");
+    check(await waitFor(() => page.evaluate(() => document.body.classList.contains("ended")), 10000),
+          "the game did not end after X");
+    const afterEnd = await prevented(gameKeys);
+    check(afterEnd.every((taken) => !taken), "the ended game still keeps keys from the page");
+  }, {setup: () => document.addEventListener("DOMContentLoaded", () => {
+    window.keldoranFormAtStart = document.querySelector("#settings fieldset").disabled;
+  })}],
+
+  ["after the first visit the game starts again with the server gone", async (page, {browser}) => {
+    const server = await serveFolder(path.join(build, "web"));
+    const visit = await openGame(browser, `http://127.0.0.1:${server.address().port}/`);
+    try {
+      await waitForTrace(visit, "PlayMusic file=MENU.AFM", 30000);
+      check(await waitFor(() => visit.evaluate(async () => !!navigator.serviceWorker.controller &&
+                                               (await (await caches.open("keldoran")).keys()).length >= 11), 20000),
+            "the service worker did not keep the game's files");
+      server.close();
+      server.closeAllConnections();
+      visit.keldoran.trace = [];
+      await visit.reload({waitUntil: "load"});
+      await waitForTrace(visit, "PlayMusic file=MENU.AFM", 30000);
+    } finally {
+      server.close();
+      await visit.browserContext().close();
+    }
+  }],
 ];
+
+// Files that do not arrive: the loading screen says which, instead of a black page.
+for (const missing of ["keldoran.data", "keldoran.wasm"]) {
+  Tests.push([`without ${missing} the loading screen says that the game could not load`, async (page, {browser}) => {
+    const server = await serveFolder(path.join(build, "web"), [missing]);
+    const visit = await openGame(browser, `http://127.0.0.1:${server.address().port}/`);
+    try {
+      const text = () => visit.$eval("#loading-text", (element) => element.textContent);
+      check(await waitFor(async () => (await text()).includes("could not load"), 15000),
+            `the loading screen shows "${await text()}"`);
+    } finally {
+      server.close();
+      await visit.browserContext().close();
+    }
+  }]);
+}
+
+// Storage that fails: each case sets the page up before its scripts run; the
+// page says so once and the game plays on.
+const StorageFailures = [
+  ["quota exceeded", "full", () => {
+    IDBObjectStore.prototype.put = function() { throw new DOMException("Quota exceeded", "QuotaExceededError"); };
+  }],
+  ["site data blocked", "denied", () => {
+    IDBFactory.prototype.open = function() { throw new DOMException("Access denied", "SecurityError"); };
+  }],
+  ["no IndexedDB", "no IndexedDB", () => { Object.defineProperty(window, "indexedDB", {value: undefined}); }],
+];
+for (const [what, reason, setup] of StorageFailures) {
+  Tests.push([`${what}: the page says so once and the game plays on`, async (page) => {
+    await waitForTrace(page, "PlayMusic file=MENU.AFM", 30000);
+    // The settings form saves KELDORAN.CFG, twice; it must not reload into nothing.
+    await page.select("#settings select[name=rate]", "22050");
+    const notice = () => page.$eval("#notice", (element) => (element.hidden ? "" : element.textContent));
+    for (let time = 0; time < 2; ++time) {
+      await page.click("#settings button");
+      check(await waitFor(async () => (await notice()).includes("settings could not be kept"), 5000),
+            `no notice that the settings could not be kept (the page shows "${await notice()}")`);
+    }
+    const told = (await notice()).split(reason).length - 1;
+    check(told === 1, `the notice tells "${reason}" ${told} times: "${await notice()}"`);
+    page.keldoran.trace = [];
+    await press(page, "KeyS");
+    await waitForTrace(page, "TYPE NUMBER OF EPISODE", 5000);
+  }, {setup}]);
+}
 
 async function main() {
   const server = await serveFolder(path.join(build, "web"));
@@ -158,10 +400,10 @@ async function main() {
   let passed = 0, failed = 0;
   const consoleErrors = [];
   try {
-    for (const [name, test] of Tests) {
-      const page = await openGame(browser, url);
+    for (const [name, test, options] of Tests.filter(([name]) => name.includes(only))) {
+      const page = await openGame(browser, url, options);
       try {
-        await test(page);
+        await test(page, {browser, url});
         console.log(`PASS ${name}`);
         ++passed;
       } catch (error) {

@@ -183,6 +183,19 @@ bool KeyForCharacter(char character, PcKey* key, bool* shift) {
     return false;
 }
 
+bool Printable(char32_t character) { return character >= ' ' && character < 127; }
+
+// The main-block key at scanCode that types a printable character.
+bool MainBlockKey(uint8_t scanCode, const KeyRow** found) {
+    for (int k = 0; k < KeyPad7; ++k) {
+        const KeyRow& row = Rows[k];
+        if (row.normal >> 8 != scanCode || !Printable(row.normal & 0xFF)) continue;
+        *found = &row;
+        return true;
+    }
+    return false;
+}
+
 bool KeyForName(const std::string& name, PcKey* key) {
     for (int k = 0; k < PcKeyCount; ++k) {
         if (strcasecmp(Rows[k].name, name.c_str()) == 0) {
@@ -212,8 +225,36 @@ bool KeystrokeForKey(PcKey key, const KeyModifiers& modifiers, Keystroke* out) {
         pair = modifiers.shift ? row.shifted : row.normal;
     }
     if (pair == None) return false;
-    *out = {static_cast<uint8_t>(pair), static_cast<uint8_t>(pair >> 8)};
+    uint8_t character = static_cast<uint8_t>(pair);
+    // Alt and Ctrl combinations keep the US result: the game reads them by position.
+    bool typesLayout = !modifiers.alt && !modifiers.ctrl && row.kind != KindKeypad;
+    if (typesLayout && Printable(character) && Printable(modifiers.layoutCharacter))
+        character = static_cast<uint8_t>(modifiers.layoutCharacter);
+    *out = {character, static_cast<uint8_t>(pair >> 8)};
     return true;
+}
+
+Keystroke UsKeystroke(Keystroke typed) {
+    const KeyRow* row;
+    if (!Printable(typed.character) || !MainBlockKey(typed.scanCode, &row)) return typed;
+    uint8_t normal = static_cast<uint8_t>(row->normal), shifted = static_cast<uint8_t>(row->shifted);
+    if (typed.character == normal || typed.character == shifted) return typed;
+    // A letter keeps its case (Shift or Caps Lock); any other character of the
+    // layout stands for the unshifted key.
+    bool upper = row->kind == KindLetter && typed.character >= 'A' && typed.character <= 'Z';
+    return {upper ? shifted : normal, typed.scanCode};
+}
+
+char32_t SingleCharacter(const char* text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    int length = bytes[0] < 0x80 ? 1 : bytes[0] >> 5 == 6 ? 2 : bytes[0] >> 4 == 14 ? 3 : bytes[0] >> 3 == 30 ? 4 : 0;
+    if (bytes[0] == 0 || length == 0) return 0;
+    char32_t character = length == 1 ? bytes[0] : bytes[0] & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        if (bytes[i] >> 6 != 2) return 0;
+        character = character << 6 | (bytes[i] & 0x3F);
+    }
+    return bytes[length] == 0 ? character : 0;
 }
 
 bool PcKeyForName(const std::string& text, PcKey* key, KeyModifiers* modifiers, std::string* error) {

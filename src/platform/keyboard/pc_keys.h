@@ -106,11 +106,19 @@ struct KeyModifiers {
     bool alt = false;
     bool capsLock = false;
     bool numLock = true;
+    // What the player's keyboard layout types with the key (0: not known).
+    // It stands for the US character where that is printable; the scan code
+    // always tells the key's position, as a DOS keyboard driver did it.
+    char32_t layoutCharacter = 0;
 };
 
 // The keystroke the BIOS queues for key pressed with the modifiers; false for
 // combinations it does not deliver (Ctrl+Up, Alt+Enter, F11, ...).
 bool KeystrokeForKey(PcKey key, const KeyModifiers& modifiers, Keystroke* out);
+
+// The character of text (UTF-8) when it is exactly one, else 0: a browser's
+// KeyboardEvent.key ("z", "Z", "ArrowUp", "Dead").
+char32_t SingleCharacter(const char* text);
 
 // A script key: one printable character as typed ("a", "A", ";", " ") or a
 // name (Enter, Esc, Backspace, Tab, Space, Up, Down, Left, Right, Home, End,

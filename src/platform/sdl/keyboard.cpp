@@ -1,5 +1,6 @@
-// SDL key events become BIOS keystrokes by the key's position on a US
-// keyboard. The system's repeat events are ignored: the typematic repeat of
+// SDL key events become BIOS keystrokes: the scan code by the key's position
+// on a US keyboard, the character as the player's layout types it (the key's
+// symbol). The system's repeat events are ignored: the typematic repeat of
 // platform/keyboard makes the PC's instead.
 #include "platform/keyboard/key_queue.h"
 #include "platform/keyboard/pc_keys.h"
@@ -106,6 +107,13 @@ constexpr ScancodeKey Keys[] = {
     {SDL_SCANCODE_KP_ENTER, KeyPadEnter},
 };
 
+// The symbol is the unshifted character: letters take their case from Shift
+// and Caps Lock; other shifted characters are not known, the US one stands.
+char32_t LayoutCharacter(SDL_Keycode symbol, const KeyModifiers& modifiers) {
+    if (symbol >= 'a' && symbol <= 'z') return modifiers.shift != modifiers.capsLock ? symbol - 32 : symbol;
+    return modifiers.shift || symbol < ' ' || symbol >= 127 ? 0 : static_cast<char32_t>(symbol);
+}
+
 }  // namespace
 
 void ServeSdlKey(const SDL_KeyboardEvent& event, uint64_t now) {
@@ -123,6 +131,7 @@ void ServeSdlKey(const SDL_KeyboardEvent& event, uint64_t now) {
         modifiers.alt = mod & KMOD_ALT;
         modifiers.capsLock = mod & KMOD_CAPS;
         modifiers.numLock = mod & KMOD_NUM;
+        modifiers.layoutCharacter = LayoutCharacter(event.keysym.sym, modifiers);
         TypematicKeyDown(entry.key, modifiers, now / 1000);
         return;
     }

@@ -1,8 +1,10 @@
 // The display as the page's canvas: page 0 through the DAC, with the pointer
 // drawn over it. The page scales the 320 x 200 canvas to 4:3 with square-edged
-// pixels and black bars.
+// pixels and black bars. The screen is presented on the browser's own
+// refresh (an animation frame), which costs the game no wake-up and stops in
+// a hidden tab.
 #include <emscripten.h>
-#include <limits>
+#include <emscripten/html5.h>
 
 #include "platform/media/screen.h"
 #include "platform/media/shown_screen.h"
@@ -11,11 +13,9 @@
 
 namespace {
 
-constexpr double RefreshMilliseconds = 1000.0 / 70;
-
 bool Open = false;
+bool Refreshing = false;  // the animation frame loop runs
 ShownScreen Shown;
-double NextPresentAt = 0;
 uint32_t Composed[PageBytes];
 
 // clang-format off
@@ -43,12 +43,20 @@ void Present() {
     DrawCanvas(reinterpret_cast<const uint8_t*>(Composed));
 }
 
+EM_BOOL OnRefresh(double, void*) {
+    Refreshing = Open;
+    if (Open && ScreenChangedSince(Shown)) Present();
+    return Refreshing;
+}
+
 }  // namespace
 
 bool BackendDisplayOpen() {
     Open = true;
     Shown.stale = true;
     ShowCanvas(true);
+    if (!Refreshing) emscripten_request_animation_frame_loop(OnRefresh, nullptr);
+    Refreshing = true;
     return true;
 }
 
@@ -56,16 +64,6 @@ void DisplayClose() {
     if (!Open) return;
     Open = false;
     ShowCanvas(false);
-}
-
-double ServeDisplay(double now) {
-    if (!Open) return std::numeric_limits<double>::infinity();
-    // Looked at once a refresh at most: comparing the screen on every idle
-    // step would cost more than presenting it.
-    if (now < NextPresentAt) return NextPresentAt;
-    NextPresentAt = now + RefreshMilliseconds;
-    if (ScreenChangedSince(Shown)) Present();
-    return NextPresentAt;
 }
 
 // For the page's tests: the screen as the player sees it (page 0 through the

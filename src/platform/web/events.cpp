@@ -1,6 +1,7 @@
 // The page's events: keys anywhere on the page, the mouse over the canvas,
 // the loss of the focus.
 #include <emscripten.h>
+#include <cstring>
 #include <emscripten/html5.h>
 #include <limits>
 
@@ -42,14 +43,22 @@ int ButtonIndex(unsigned short button) {
     }
 }
 
+// The browser's shortcuts stay the browser's: every Ctrl, Alt or Meta
+// combination, and F5 (reload), which the game would otherwise take.
+bool BrowserShortcut(const EmscriptenKeyboardEvent& event) {
+    return event.ctrlKey || event.altKey || event.metaKey || std::strcmp(event.code, "F5") == 0;
+}
+
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
-    // Browser shortcuts (Ctrl+R, Cmd+W, ...) stay the browser's.
-    if (event->metaKey || !WebIsGameKey(event->code)) return false;
+    if (!WebIsGameKey(event->code)) return false;
     ++InputEvents;
-    if (type == EMSCRIPTEN_EVENT_KEYUP)
+    // A release always counts, or a key held into a shortcut would stay down.
+    if (type == EMSCRIPTEN_EVENT_KEYUP) {
         WebKeyUp(event->code);
-    else if (!event->repeat)
-        WebKeyDown(event->code, event->shiftKey, event->ctrlKey, event->altKey);
+        return !BrowserShortcut(*event);
+    }
+    if (BrowserShortcut(*event)) return false;
+    if (!event->repeat) WebKeyDown(event->code, event->key, event->shiftKey);
     // Taken by the game, so the page does not scroll or act on it.
     return true;
 }
@@ -67,20 +76,27 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
     return false;
 }
 
-}  // namespace
-
-void StartInput() {
+// Installs the callbacks, or takes them away (taken false).
+void HandleInput(bool taken) {
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-    emscripten_set_keydown_callback(window, nullptr, true, OnKey);
-    emscripten_set_keyup_callback(window, nullptr, true, OnKey);
-    emscripten_set_blur_callback(window, nullptr, true, OnBlur);
-    emscripten_set_mousemove_callback(Canvas, nullptr, true, OnMouse);
-    emscripten_set_mousedown_callback(Canvas, nullptr, true, OnMouse);
+    emscripten_set_keydown_callback(window, nullptr, true, taken ? OnKey : nullptr);
+    emscripten_set_keyup_callback(window, nullptr, true, taken ? OnKey : nullptr);
+    emscripten_set_blur_callback(window, nullptr, true, taken ? OnBlur : nullptr);
+    emscripten_set_mousemove_callback(Canvas, nullptr, true, taken ? OnMouse : nullptr);
+    emscripten_set_mousedown_callback(Canvas, nullptr, true, taken ? OnMouse : nullptr);
     // Released outside the canvas counts too, or the button would stay down.
-    emscripten_set_mouseup_callback(window, nullptr, true, OnMouse);
+    emscripten_set_mouseup_callback(window, nullptr, true, taken ? OnMouse : nullptr);
 }
 
+}  // namespace
+
+void StartInput() { HandleInput(true); }
+
+void StopInput() { HandleInput(false); }
+
 uint64_t WebInputEvents() { return InputEvents; }
+
+void WebNoteInput() { ++InputEvents; }
 
 double ServePointerButtons(double now) {
     uint64_t due = ReleaseHeldPointerButtons(static_cast<uint64_t>(now * 1000));

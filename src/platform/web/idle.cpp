@@ -25,7 +25,8 @@ double ServeDevices(double now) {
     double due = std::min({ServeKeyRepeat(now), ServePointerButtons(now), ServeAudio(now)});
     ServePrinter();
     ServeSavedFiles();
-    return std::min(due, ServeDisplay(now));
+    if (ServePads(now)) WebNoteInput();
+    return due;
 }
 
 // Serves the devices and gives the browser control until wakeAt at most;

@@ -15,19 +15,22 @@ double WebNowMilliseconds();
 // (infinity: not before something else happens).
 double ServeKeyRepeat(double now);       // keyboard.cpp
 double ServeAudio(double now);           // audio.cpp
-double ServeDisplay(double now);         // display.cpp
 double ServePointerButtons(double now);  // events.cpp
 void ServePrinter();                     // printer.cpp: a finished print becomes a download
 void ServeSavedFiles();                  // storage.cpp: saved files reach IndexedDB
+bool ServePads(double now);              // pads.cpp: true when a pad changed
 
 // Input (events.cpp): installs the keyboard and mouse callbacks, and counts
-// the events they took, so that a wait ends at input.
+// the events they took, so that a wait ends at input. StopInput, at the
+// game's end, leaves the keyboard and the mouse to the page.
 void StartInput();
+void StopInput();
 uint64_t WebInputEvents();
+void WebNoteInput();  // input that came another way (pads)
 // keyboard.cpp: browser key events by their code ("KeyA", "ArrowUp", ...);
 // the game uses the keys of WebIsGameKey, and the page must not act on them.
 bool WebIsGameKey(const char* code);
-void WebKeyDown(const char* code, bool shift, bool ctrl, bool alt);
+void WebKeyDown(const char* code, const char* typed, bool shift);  // typed: the event's key
 void WebKeyUp(const char* code);
 void WebKeysLost();  // the page lost the focus: no key is held any more
 

@@ -1,5 +1,6 @@
-// Browser key events become BIOS keystrokes by the key's position (the
-// event's code) on a US keyboard. The browser's own repeats are ignored: the
+// Browser key events become BIOS keystrokes: the scan code by the key's
+// position (the event's code) on a US keyboard, the character as the player's
+// layout types it (the event's key). The browser's own repeats are ignored: the
 // PC typematic repeat makes them, at the PC's rate.
 #include <cstring>
 #include <limits>
@@ -125,13 +126,12 @@ bool WebIsGameKey(const char* code) {
     return FindKey(code, &key);
 }
 
-void WebKeyDown(const char* code, bool shift, bool ctrl, bool alt) {
+void WebKeyDown(const char* code, const char* typed, bool shift) {
     PcKey key;
     if (!FindKey(code, &key)) return;
     KeyModifiers modifiers;
     modifiers.shift = shift;
-    modifiers.ctrl = ctrl;
-    modifiers.alt = alt;
+    modifiers.layoutCharacter = SingleCharacter(typed);
     TypematicKeyDown(key, modifiers, Now());
 }
 

@@ -9,6 +9,7 @@
 #include "platform/display.h"
 #include "platform/lifecycle.h"
 #include "platform/timer.h"
+#include "platform/web/internal.h"
 
 namespace {
 // clang-format off
@@ -22,6 +23,7 @@ void PlatformExit(int code) {
     TimerDeviceStop();
     AudioDeviceClose();
     DisplayClose();
+    StopInput();
     std::fflush(stdout);
     ShowEnd(code);
     std::exit(code);

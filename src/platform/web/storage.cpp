@@ -1,14 +1,15 @@
 // The game folder in the page's file system: /game holds the packed data
-// (/data) with the files saved on earlier visits (/saved, kept in the
-// browser's IndexedDB) laid over it. A file the game saves is copied to
-// /saved and written to IndexedDB in one transaction, so a closed tab keeps
-// either the old file or the new one.
+// (/data) with the files saved on earlier visits (/saved, read from the
+// browser's IndexedDB) laid over it. Each file the game saves is put into
+// IndexedDB on its own, in one transaction, so a closed tab keeps either the
+// old file or the new one, and no other file changes (web_storage.js).
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <emscripten.h>
 #include <set>
+#include <strings.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +18,7 @@
 #include "platform/files.h"
 #include "platform/web/internal.h"
 
-extern "C" void WebStorageSave();  // web_storage.js: /saved to IndexedDB
+extern "C" void WebStorageKeep(const char* name, const char* bytes, int size);  // web_storage.js
 
 namespace {
 
@@ -75,12 +76,27 @@ void NoteSavedFile(const std::string& name) {
 }
 
 void ServeSavedFiles() {
-    if (Unsaved.empty()) return;
     for (const std::string& name : Unsaved) {
         std::string base = name.substr(name.rfind('/') + 1);
-        if (!CopyFile(name, std::string(SavedFolder) + "/" + base))
+        std::vector<char> bytes;
+        if (ReadWholeFile(name, &bytes))
+            WebStorageKeep(base.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+        else
             std::fprintf(stderr, "Cannot keep %s for the next visit: %s\n", base.c_str(), std::strerror(errno));
     }
     Unsaved.clear();
-    WebStorageSave();
+}
+
+// The page's import of one of the player's files (an episode's levels, the
+// high scores) from an upload: saved as the game saves it. 0 or an errno
+// number (EINVAL: not one of those files).
+extern "C" EMSCRIPTEN_KEEPALIVE int KeldoranImportFile(const char* name, const char* bytes, int size) {
+    constexpr int LargestFile = 1 << 20;
+    bool levels = std::strlen(name) == 10 && strncasecmp(name, "level", 5) == 0 && name[5] >= '1' && name[5] <= '9' &&
+                  strcasecmp(name + 6, ".dat") == 0;
+    if (!levels && strcasecmp(name, "KELDORAN.HSC") != 0) return EINVAL;
+    if (size < 0 || size > LargestFile) return EFBIG;
+    int error = SaveFileSafely(ResolveFileName(name), bytes, static_cast<size_t>(size));
+    ServeSavedFiles();
+    return error;
 }

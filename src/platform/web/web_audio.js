@@ -74,7 +74,16 @@ mergeInto(LibraryManager.library, {
       };
       WebAudio.processor.connect(context.destination);
     }
-    for (const type of ["keydown", "mousedown", "touchstart"]) window.addEventListener(type, WebAudio.resume);
+    // Any key or click may start it (the browser decides which count: Esc
+    // does not); the page asks for one until the sound runs.
+    for (const type of ["keydown", "keyup", "mousedown", "pointerup", "touchend", "click"])
+      window.addEventListener(type, WebAudio.resume, true);
+    const tell = () => {
+      const hook = context.state === "running" ? Module.onSoundRunning : Module.onSoundWaiting;
+      if (hook && WebAudio.context === context) hook();
+    };
+    context.onstatechange = tell;
+    tell();
     return true;
   },
 
@@ -82,6 +91,7 @@ mergeInto(LibraryManager.library, {
   WebAudioClose: function() {
     if (!WebAudio.context) return;
     WebAudio.context.close();
+    if (Module.onSoundRunning) Module.onSoundRunning();  // nothing to wait for any more
     WebAudio.context = WebAudio.worklet = WebAudio.processor = null;
     WebAudio.pending = [];
   },

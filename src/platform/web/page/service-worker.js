@@ -1,0 +1,31 @@
+// Offline play: every file of the game is kept in the browser's cache at the
+// first visit. Requests go to the network first, so a new version arrives as
+// soon as it is published, and to the cache when the network fails.
+"use strict";
+
+const CacheName = "keldoran";
+const GameFiles = ["./", "index.html", "page.css", "page.js", "archive.js", "keldoran-data.js", "keldoran.data",
+                   "keldoran.js", "keldoran.wasm", "manifest.webmanifest", "icon.svg"];
+
+self.addEventListener("install", (event) => {
+  event.waitUntil(caches.open(CacheName).then((cache) => cache.addAll(GameFiles)).then(() => self.skipWaiting()));
+});
+
+self.addEventListener("activate", (event) => event.waitUntil(self.clients.claim()));
+
+self.addEventListener("fetch", (event) => {
+  const request = event.request;
+  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  event.respondWith((async () => {
+    const cache = await caches.open(CacheName);
+    try {
+      const response = await fetch(request);
+      if (response.ok) await cache.put(request, response.clone());
+      return response;
+    } catch (error) {
+      const cached = await cache.match(request, {ignoreSearch: true});
+      if (cached) return cached;
+      throw error;
+    }
+  })());
+});
