@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/menu/player_menu.h"
 #include "platform/runtime/idle_services.h"
 #include "platform/journal/journal.h"
 #include "platform/runtime/quit_request.h"
@@ -212,6 +213,7 @@ int main(int argc, char** argv) {
 
     HeadlessReset();
     LoadSettingsFile();
+    StartPlayerMenu();
     HeadlessSetTimeOfDay(options.timeOfDay);
     HeadlessSetTimeLimit(static_cast<uint64_t>(std::llround(options.maxSeconds * 1e6)));
     if (!options.trace.empty()) HeadlessSetTracePath(OutputPath(startDirectory, options.trace, "trace").c_str());

@@ -5,17 +5,21 @@
 #include "platform/journal/backend.h"
 #include "platform/media/png.h"
 #include "platform/media/screen.h"
+#include "platform/menu/player_menu.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
 
 bool BackendDisplayOpen() { return true; }
 
+void BackendDisplaySettingsChanged() {}
+
 void DisplayClose() {}
 
 std::vector<uint8_t> HeadlessScreenRgb() {
     std::vector<uint32_t> screen(PageBytes);
     ComposeScreen(ScreenPixels, ScreenDac, &DevicePointer, screen.data());
+    DrawPlayerMenu(screen.data(), ScreenDac);
     std::vector<uint8_t> rgb;
     rgb.reserve(PageBytes * 3);
     for (uint32_t colour : screen)

@@ -7,9 +7,13 @@ namespace {
 Keystroke Buffer[KeyboardQueueSize];
 int Head = 0;  // oldest keystroke
 int Count = 0;
+bool (*Filter)(Keystroke) = nullptr;
 }  // namespace
 
+void SetKeystrokeFilter(bool (*filter)(Keystroke key)) { Filter = filter; }
+
 bool KeyQueuePush(Keystroke key) {
+    if (Filter != nullptr && Filter(key)) return true;
     if (Count == KeyboardQueueSize) return false;
     Buffer[(Head + Count) % KeyboardQueueSize] = key;
     ++Count;

@@ -3,7 +3,11 @@
 #pragma once
 #include "platform/keyboard.h"
 
-// Appends a keystroke; false (and nothing queued) when the buffer is full.
+// A filter sees every keystroke before it is queued and keeps those it
+// returns true for (the player's menu takes its keys this way).
+void SetKeystrokeFilter(bool (*filter)(Keystroke key));
+
+// Appends a keystroke (unless the filter takes it); false (and nothing queued) when the buffer is full.
 bool KeyQueuePush(Keystroke key);
 int KeyQueueCount();
 void KeyQueueClear();

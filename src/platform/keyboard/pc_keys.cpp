@@ -240,3 +240,22 @@ bool KeystrokeForName(const std::string& text, Keystroke* out, std::string* erro
     KeyModifiers modifiers;
     return PcKeyForName(text, &key, &modifiers, error) && KeystrokeForKey(key, modifiers, out);
 }
+
+const char* PcKeyName(PcKey key) { return key < PcKeyCount ? Rows[key].name : ""; }
+
+bool PcKeyForKeystroke(Keystroke keystroke, PcKey* key, KeyModifiers* modifiers) {
+    for (int k = 0; k < PcKeyCount; ++k) {
+        for (bool shift : {false, true}) {
+            KeyModifiers tried;
+            tried.shift = shift;
+            Keystroke typed;
+            if (KeystrokeForKey(static_cast<PcKey>(k), tried, &typed) && typed.character == keystroke.character &&
+                typed.scanCode == keystroke.scanCode) {
+                *key = static_cast<PcKey>(k);
+                *modifiers = tried;
+                return true;
+            }
+        }
+    }
+    return false;
+}

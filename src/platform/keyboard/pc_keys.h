@@ -122,3 +122,10 @@ bool KeystrokeForName(const std::string& text, Keystroke* out, std::string* erro
 // The same names as the key pressed with its modifiers, for holding a key
 // (typematic repeat, pads); false when the combination gives no keystroke.
 bool PcKeyForName(const std::string& text, PcKey* key, KeyModifiers* modifiers, std::string* error);
+
+// The name of a key as PcKeyForName reads it ("q", ";", "Up", "KP8").
+const char* PcKeyName(PcKey key);
+
+// The key and modifiers that type keystroke (letters without Shift); false
+// for a keystroke no single key of the table types.
+bool PcKeyForKeystroke(Keystroke keystroke, PcKey* key, KeyModifiers* modifiers);

@@ -28,6 +28,24 @@ struct Place {
 std::vector<Pad> Pads;
 Place Places[KeyTablePlayers];
 bool Playing = false;
+bool MenuOpen = false;
+
+PadBinding MenuKey(PcKey key) { return {PadBinding::Key, {key, KeyModifiers{}}, ActionUp}; }
+
+PadBinding MenuBinding(int button) {
+    switch (button) {
+    case PadDpUp: return MenuKey(KeyUp);
+    case PadDpDown: return MenuKey(KeyDown);
+    case PadDpLeft: return MenuKey(KeyLeft);
+    case PadDpRight: return MenuKey(KeyRight);
+    case PadA: return MenuKey(KeyEnter);
+    case PadB:
+    case PadBack: return MenuKey(KeyEsc);
+    case PadStart:
+    case PadGuide: return MenuKey(KeyF10);
+    default: return PadBinding{};
+    }
+}
 
 Pad* FindPad(int id) {
     for (Pad& pad : Pads)
@@ -68,7 +86,8 @@ bool Active(const Pad& pad, int button) {
 
 bool KeyOf(const Pad& pad, int button, HeldKey* key) {
     const Settings& settings = CurrentSettings();
-    const PadBinding& binding = (Playing ? settings.padInPlay : settings.padOutsidePlay)[button];
+    const PadBinding binding =
+        MenuOpen ? MenuBinding(button) : (Playing ? settings.padInPlay : settings.padOutsidePlay)[button];
     switch (binding.kind) {
     case PadBinding::Key: *key = binding.key; return true;
     case PadBinding::PlayerKey: *key = settings.playKeys[pad.player - 1][binding.action]; return true;
@@ -139,8 +158,19 @@ int PadPlayer(int id) {
 
 void PadsSetPlay(bool playing) { Playing = playing; }
 
+bool PadsInPlay() { return Playing; }
+
+void PadsSetMenu(bool open) { MenuOpen = open; }
+
+std::string PadNameOfPlayer(int player) {
+    for (const Pad& pad : Pads)
+        if (pad.player == player) return pad.name;
+    return "";
+}
+
 void PadsReset() {
     Pads.clear();
     for (Place& place : Places) place = Place{};
     Playing = false;
+    MenuOpen = false;
 }

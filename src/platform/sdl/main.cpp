@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/menu/player_menu.h"
 #include "platform/journal/journal.h"
 #include "platform/runtime/quit_request.h"
 #include "platform/settings/settings.h"
@@ -74,6 +75,7 @@ void StartNetwork(const NetPlayOptions& options, bool recording, std::vector<std
 int main(int argc, char** argv) {
     InstallQuitSignals();
     LoadSettingsFile();
+    StartPlayerMenu();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     NetPlayOptions network = TakeNetwork(&arguments);
     bool recording = !arguments.empty() && arguments[0] == "--record";

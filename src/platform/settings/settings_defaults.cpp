@@ -65,6 +65,10 @@ Settings DefaultSettings() {
     settings.renderer = RendererChoice::Auto;
     settings.verticalSync = false;
     settings.audioBufferFrames = 512;
+    settings.musicVolume = 100;
+    settings.effectsVolume = 100;
+    settings.mute = false;
+    settings.everyKeyEachFrame = false;
     settings.stickDeadZone = 0.5;
     for (const DefaultBinding& d : DefaultInPlay)
         settings.padInPlay[d.button] = {d.kind, {d.key, KeyModifiers{}}, d.action};

@@ -20,3 +20,15 @@ std::vector<SettingsLine> ReadSettingsLines(const std::string& text, const std::
 
 // "FILE line N: what", the form of every message about the file.
 std::string SettingsMessage(const std::string& fileName, int line, const std::string& what);
+
+// A setting to write: its section and key as the file names them, and the
+// value as it is to be read back.
+struct SettingsEdit {
+    std::string section, key, value;
+};
+
+// text with the edits made: the last line of each key in its section gets
+// the new value, its comment and spacing kept; a key the text lacks is added
+// after the last line of its section, a section it lacks at the end. Every
+// other line stays as it was.
+std::string EditSettingsText(const std::string& text, const std::vector<SettingsEdit>& edits);

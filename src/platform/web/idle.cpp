@@ -7,6 +7,7 @@
 #include <cmath>
 #include <emscripten.h>
 
+#include "platform/menu/player_menu.h"
 #include "platform/runtime/idle_services.h"
 #include "platform/runtime/quit_request.h"
 #include "platform/runtime/timer_schedule.h"
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr double StepMilliseconds = 1;
+constexpr unsigned MenuStepMilliseconds = 20;
 
 double Milliseconds(uint64_t microseconds) {
     return microseconds == UINT64_MAX ? INFINITY : static_cast<double>(microseconds) / 1000;
@@ -64,3 +66,14 @@ void BackendReplayWait(JournalKind, uint64_t, uint64_t paceUntil) {
 }
 
 void BackendServe() { ServeAndYield(0); }
+
+void BackendHoldGame(bool held) { HoldWebClock(held); }
+
+// The held game: no timer, no sound fed, no key repeat; the page's input
+// reaches the menu through the callbacks meanwhile.
+void BackendMenuStep() {
+    RunIdleServices();
+    emscripten_sleep(MenuStepMilliseconds);
+    PlayerMenuServePointer();
+    PresentIfChanged();
+}
