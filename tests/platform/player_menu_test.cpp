@@ -11,6 +11,7 @@
 #include "platform/menu/menu_view.h"
 #include "platform/menu/player_menu.h"
 #include "platform/pads.h"
+#include "platform/pads/pad_input.h"
 #include "platform/idle.h"
 #include "platform/settings/settings.h"
 #include "../support/runner.h"
@@ -87,6 +88,27 @@ TEST_F(PlayerMenuPages, RebindingRefusesAsTheFileDoes) {
     EXPECT_EQ(CurrentSettings().playKeys[0][ActionFire].key, KeyE);
     Press(KeyF10);
     EXPECT_NE(ReadFile(folder / "KELDORAN.INI").find("[player 1]\nfire = e\n"), std::string::npos);
+}
+
+// A pad's Guide opens the menu, its d-pad and A work it, B leaves it.
+TEST_F(PlayerMenuPages, APadWorksTheMenu) {
+    StartPlayerMenu();
+    PadConnected(1, "Test Pad", "guid");
+    auto tap = [](PadButton button) {
+        PadButtonChanged(1, button, true, 0);
+        PadButtonChanged(1, button, false, 0);
+    };
+    tap(PadGuide);
+    ASSERT_TRUE(PlayerMenuIsOpen());
+    for (int row = 0; row < 3; ++row) tap(PadDpDown);
+    tap(PadA);  // sound: muted
+    EXPECT_TRUE(CurrentSettings().mute);
+    tap(PadB);
+    EXPECT_FALSE(PlayerMenuIsOpen());
+    // Closed, the pad is its player's keys again.
+    tap(PadA);
+    EXPECT_TRUE(KeyboardHasKey());
+    EXPECT_EQ(KeyboardRead().character, 'q');
 }
 
 // The close button quits at once outside play, and asks during play.

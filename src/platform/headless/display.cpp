@@ -14,6 +14,8 @@ bool BackendDisplayOpen() { return true; }
 
 void BackendDisplaySettingsChanged() {}
 
+bool BackendShowsWindow() { return false; }
+
 void DisplayClose() {}
 
 std::vector<uint8_t> HeadlessScreenRgb() {

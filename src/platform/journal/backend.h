@@ -41,3 +41,7 @@ void BackendMenuStep();
 // The display settings changed (the player's menu): full screen and scaling
 // take effect at once where there is a window.
 void BackendDisplaySettingsChanged();
+
+// True when a window shows the game, so that a message can wait there for
+// the player (SDL); false headless and in the browser, whose page stays.
+bool BackendShowsWindow();

@@ -10,6 +10,7 @@
 #include "platform/journal/backend.h"
 #include "platform/journal/journal_io.h"
 #include "platform/keyboard/key_queue.h"
+#include "platform/menu/player_menu.h"
 #include "platform/runtime/quit_request.h"
 #include "platform/console.h"
 #include "platform/lifecycle.h"
@@ -81,7 +82,9 @@ std::string Position() {
 // Ends a replay that cannot go on.
 [[noreturn]] void Fail(const std::string& what) {
     Mode = JournalMode::Off;
-    ConsoleWriteLine(("Replay of " + SourceName + " stopped at " + Position() + ": " + what + ".").c_str());
+    std::string message = "Replay of " + SourceName + " stopped at " + Position() + ": " + what + ".";
+    ConsoleWriteLine(message.c_str());
+    ShowFinalNotice(Live ? "The network game cannot go on" : "The replay cannot go on", message);
     PlatformExit(JournalFailedExitCode);
 }
 
@@ -95,7 +98,10 @@ std::string Position() {
 // more; live input comes from the pump.
 void AwaitInput() {
     if (!Live) Fail("the recording ends before the game does");
-    if (FeedEnded) EndCleanly(FeedEndReason);
+    if (FeedEnded) {
+        ShowFinalNotice("The network game has ended", FeedEndReason);
+        EndCleanly(FeedEndReason);
+    }
     if (Pump == nullptr) Fail("no bytes arrive");
     size_t before = Input.size();
     while (Input.size() == before && !FeedEnded) {
@@ -313,7 +319,7 @@ uint64_t JournalPaceTarget(uint64_t recordedMs) {
 }
 
 void JournalServeLocalInput() {
-    if (QuitRequestPending()) EndCleanly("Stopped watching the recording.");
+    if (QuitRequestPending()) EndCleanly(Live ? "Left the network game." : "Stopped watching the recording.");
     if (Live) return;
     Keystroke key;
     while (KeyQueuePop(&key))

@@ -11,7 +11,7 @@ struct ShownScreen {
     uint8_t dac[768];
     PointerStatus pointer;
     uint32_t menuVersion = 0;  // of the player's menu drawn over it
-    bool stale = true;  // presented whatever changed (a new, exposed or resized window)
+    bool stale = true;         // presented whatever changed (a new, exposed or resized window)
 };
 
 bool ScreenChangedSince(const ShownScreen& shown);

@@ -22,7 +22,7 @@
 
 namespace {
 
-enum class Page : uint8_t { Closed, Problems, Main, Keys, Rebind, Quit };
+enum class Page : uint8_t { Closed, Problems, Main, Keys, Rebind, Quit, Final };
 
 enum MainRow : uint8_t {
     RowResume,
@@ -57,6 +57,7 @@ bool AskedByClose = false;  // the quit page came from the close button: "no" go
 std::map<std::pair<std::string, std::string>, std::string> Unsaved;  // (section, key): value
 std::string Notice;
 uint64_t NoticeUntil = 0;
+std::string FinalTitle, FinalText;
 uint32_t Version = 0;
 MouseDeviceState LastPointer{};
 bool PointerUsed = false;  // moved since the menu opened: then it is drawn
@@ -66,7 +67,8 @@ int RowCount() {
     case Page::Main: return MainRowCount;
     case Page::Keys: return PlayActionCount + 1;
     case Page::Quit: return 2;
-    case Page::Problems: return 1;
+    case Page::Problems:
+    case Page::Final: return 1;
     default: return 0;
     }
 }
@@ -178,6 +180,7 @@ void Back() {
 }
 
 void Activate() {
+    if (Current == Page::Final) return Show(Page::Closed);
     if (Current == Page::Problems) return Show(Page::Main);
     if (Current == Page::Quit) {
         if (Selected == 0) return Back();
@@ -294,6 +297,12 @@ MenuView CurrentMenuView() {
         view.lines = {"Press the new key for " + std::string(PlayActionName(RebindAction)) + "."};
         view.hint = "Esc keeps the old one";
         break;
+    case Page::Final:
+        view.title = FinalTitle;
+        view.rows = {"Close"};
+        view.lines = {FinalText};
+        view.hint = "Any key closes";
+        break;
     case Page::Quit:
         view.title = "Quit the game?";
         view.rows = {"No, go on", "Yes, quit"};
@@ -341,6 +350,7 @@ void OpenPlayerMenu() {
 }
 
 void PlayerMenuCloseRequested() {
+    if (Current == Page::Final) return Show(Page::Closed);
     if (Current == Page::Quit || !PadsInPlay() || JournalReplaying()) {
         if (PlayerMenuIsOpen()) Close();
         return RequestQuit();
@@ -359,7 +369,9 @@ bool PlayerMenuTakesKeystroke(Keystroke keystroke) {
         OpenPlayerMenu();
         return true;
     }
-    if (key == KeyF10) {
+    if (Current == Page::Final) {
+        Show(Page::Closed);
+    } else if (key == KeyF10) {
         Close();
     } else if (Current == Page::Rebind) {
         if (key == KeyEsc)
@@ -404,6 +416,19 @@ void PlayerMenuServePointer() {
         Adjust(row, 1, false);
     else
         Activate();
+}
+
+void ShowFinalNotice(const std::string& title, const std::string& text) {
+    if (!BackendShowsWindow()) return;
+    FinalTitle = title;
+    FinalText = text;
+    Status.clear();
+    Show(Page::Final);
+    PadsSetMenu(true);
+    BackendHoldGame(true);
+    while (Current == Page::Final) BackendMenuStep();
+    BackendHoldGame(false);
+    PadsSetMenu(false);
 }
 
 void ShowPlayerNotice(const std::string& text) {

@@ -36,6 +36,11 @@ void PlayerMenuServePointer();
 // settings file that could not be written).
 void ShowPlayerNotice(const std::string& text);
 
+// A message the player must see before the program ends (a network game or
+// a replay that cannot go on): shown over the last picture in the window
+// until a key, a click or the close button; nothing without a window.
+void ShowFinalNotice(const std::string& title, const std::string& text);
+
 // Writes the picture as a player sees it, without the menu, into the
 // player's pictures folder, and shows where as a notice.
 void TakePlayerScreenshot();

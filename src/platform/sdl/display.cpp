@@ -153,6 +153,8 @@ void DisplayClose() {
 
 bool DisplayIsOpen() { return Window != nullptr; }
 
+bool BackendShowsWindow() { return Window != nullptr; }
+
 SDL_Window* DisplayWindow() { return Window; }
 
 uint64_t ServeDisplay(uint64_t now, uint64_t sleepUntil) {

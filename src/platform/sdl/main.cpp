@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "platform/menu/player_menu.h"
+#include "platform/journal/backend.h"
 #include "platform/journal/journal.h"
 #include "platform/runtime/quit_request.h"
 #include "platform/settings/settings.h"
+#include "platform/display.h"
 #include "platform/lifecycle.h"
 #include "platform/net/net_play.h"
 #include "shell/game_main.h"
@@ -66,6 +68,11 @@ void StartNetwork(const NetPlayOptions& options, bool recording, std::vector<std
     }
     if (!StartNetPlay(options, arguments, &error)) {
         std::fprintf(stderr, "keldoran: %s\n", error.c_str());
+        // A player who started the game from a desktop sees no terminal.
+        if (options.role == NetPlayOptions::Role::Join && BackendDisplayOpen()) {
+            ShowFinalNotice("Could not join the network game", error);
+            DisplayClose();
+        }
         std::exit(NetPlayFailedExitCode);
     }
 }

@@ -43,7 +43,7 @@ struct Settings {
     int musicVolume;    // per cent, 0..100
     int effectsVolume;  // per cent, 0..100
     bool mute;
-    bool everyKeyEachFrame;  // the play loop takes every waiting key in a frame, not one
+    bool everyKeyEachFrame;                // the play loop takes every waiting key in a frame, not one
     double stickDeadZone;                  // share of the stick's range, 0..1
     std::string padPins[KeyTablePlayers];  // pad name or GUID pinned to player 1..4; "" none
     PadBinding padInPlay[PadButtonCount];

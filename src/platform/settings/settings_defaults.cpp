@@ -33,6 +33,7 @@ constexpr DefaultBinding DefaultInPlay[] = {
     {PadX, PadBinding::PlayerKey, KeyEsc, false, ActionFire},
     {PadY, PadBinding::PlayerKey, KeyEsc, false, ActionFire},
     {PadStart, PadBinding::Quit, KeyEsc, false, ActionUp},
+    {PadGuide, PadBinding::Key, KeyF10, false, ActionUp},  // the player's menu
 };
 
 // Enough to go from the main menu through a game and back.
@@ -48,6 +49,7 @@ constexpr DefaultBinding DefaultOutsidePlay[] = {
     {PadDpDown, PadBinding::Key, Key3, false, ActionUp},
     {PadDpLeft, PadBinding::Key, Key4, false, ActionUp},
     {PadLeftShoulder, PadBinding::Key, KeyEsc, false, ActionUp},  // skip the logo
+    {PadGuide, PadBinding::Key, KeyF10, false, ActionUp},         // the player's menu
 };
 
 }  // namespace

@@ -82,3 +82,5 @@ void PresentIfChanged() {
 }
 
 void BackendDisplaySettingsChanged() { Shown.stale = true; }
+
+bool BackendShowsWindow() { return false; }
