@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
+#include <sys/wait.h>
 
 #include "platform/headless/headless.h"
 #include "platform/keyboard/pc_keys.h"
@@ -267,6 +269,60 @@ TEST_F(PlayerMenuSession, AScreenshotGoesToThePlayersPicturesFolder) {
     EXPECT_EQ(word(20), 1200u);
     EXPECT_TRUE(FileExists(Path("my pictures/Keldoran/keldoran-0001.png")));
     EXPECT_NE(FindTrace(run, "write", "keldoran-0002.png"), "");
+}
+
+// The window under Xvfb, driven with xdotool. F10 opens the menu over the
+// opening and the music goes down a step, which KELDORAN.INI shows when the
+// menu closes; keys sent before the window takes them are sent again. Then a
+// recording cut short, replayed in the window: its message waits there for a
+// key instead of the window vanishing.
+const char* const WindowMenu = R"sh(
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display 2>/dev/null &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null' EXIT
+for i in $(seq 60); do [ -s display ] && break; sleep 0.5; done
+[ -s display ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(cat display)"
+export ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
+./keldoran >game.log 2>&1 &
+game=$!
+window=$(xdotool search --sync --name Keldoran | head -1)
+xdotool windowactivate --sync "$window" >/dev/null 2>&1
+for round in $(seq 30); do
+  xdotool key F10 Down Left F10
+  for i in $(seq 20); do grep -q "^music volume = [0-9]0 " KELDORAN.INI && break 2; sleep 0.1; done
+done
+kill -TERM $game
+wait $game || exit 10
+
+./keldoran --replay cut.kjn >replay.log 2>&1 &
+game=$!
+for i in $(seq 600); do grep -q "stopped at" replay.log && break; sleep 0.1; done
+kill -0 $game || exit 11
+window=$(xdotool search --sync --name Keldoran | head -1)
+xdotool windowactivate --sync "$window" >/dev/null 2>&1
+for i in $(seq 300); do kill -0 $game 2>/dev/null || break; xdotool key space; sleep 0.1; done
+wait $game
+exit $?
+)sh";
+
+TEST_F(PlayerMenuSession, InTheWindow) {
+    std::filesystem::copy_file(KELDORAN_SOURCE_DIR "/data/KELDORAN.INI", Path("KELDORAN.INI"),
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(Run("wait 2\nkey Esc\nwait 3\nkey x\n", {"--record", Path("whole.kjn")}).exitCode, 0);
+    std::vector<uint8_t> journal = ReadBytes(Path("whole.kjn"));
+    journal.resize(journal.size() / 2);
+    WriteBytes(Path("cut.kjn"), journal);
+
+    WriteText(Path("menu.sh"), WindowMenu);
+    int status = std::system(("cd '" + folder + "' && sh menu.sh").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3) << ReadFile(Path("game.log")) << ReadFile(Path("replay.log"));
+    std::string ini = ReadFile(Path("KELDORAN.INI"));
+    // 90, or lower when the keys of a round that seemed lost came late.
+    EXPECT_TRUE(std::regex_search(ini, std::regex("\nmusic volume = [0-9]0 "))) << ini;
+    EXPECT_NE(ini.find("# KELDORAN.INI - the player's settings."), std::string::npos);
+    EXPECT_NE(ReadFile(Path("replay.log")).find("Replay of cut.kjn stopped at"), std::string::npos);
 }
 
 }  // namespace

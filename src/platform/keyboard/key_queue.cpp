@@ -12,8 +12,9 @@ bool (*Filter)(Keystroke) = nullptr;
 
 void SetKeystrokeFilter(bool (*filter)(Keystroke key)) { Filter = filter; }
 
-bool KeyQueuePush(Keystroke key) {
-    if (Filter != nullptr && Filter(key)) return true;
+bool KeyQueuePush(Keystroke key) { return (Filter != nullptr && Filter(key)) || KeyQueuePushUnfiltered(key); }
+
+bool KeyQueuePushUnfiltered(Keystroke key) {
     if (Count == KeyboardQueueSize) return false;
     Buffer[(Head + Count) % KeyboardQueueSize] = key;
     ++Count;

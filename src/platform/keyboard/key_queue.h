@@ -9,6 +9,8 @@ void SetKeystrokeFilter(bool (*filter)(Keystroke key));
 
 // Appends a keystroke (unless the filter takes it); false (and nothing queued) when the buffer is full.
 bool KeyQueuePush(Keystroke key);
+// The same without the filter: keys typed on another machine (network play).
+bool KeyQueuePushUnfiltered(Keystroke key);
 int KeyQueueCount();
 void KeyQueueClear();
 // Removes the oldest keystroke into *key; false when the buffer is empty.

@@ -58,6 +58,7 @@ std::map<std::pair<std::string, std::string>, std::string> Unsaved;  // (section
 std::string Notice;
 uint64_t NoticeUntil = 0;
 std::string FinalTitle, FinalText;
+std::string (*NetworkStatus)() = nullptr;
 uint32_t Version = 0;
 MouseDeviceState LastPointer{};
 bool PointerUsed = false;  // moved since the menu opened: then it is drawn
@@ -281,6 +282,7 @@ MenuView CurrentMenuView() {
     case Page::Main:
         view.title = "Keldoran - paused";
         view.rows = MainRows();
+        if (NetworkStatus != nullptr) view.lines.push_back("Network " + NetworkStatus());
         view.hint = "Arrows choose and change, F10 resumes";
         break;
     case Page::Keys:
@@ -417,6 +419,8 @@ void PlayerMenuServePointer() {
     else
         Activate();
 }
+
+void SetNetworkStatusSource(std::string (*status)()) { NetworkStatus = status; }
 
 void ShowFinalNotice(const std::string& title, const std::string& text) {
     if (!BackendShowsWindow()) return;

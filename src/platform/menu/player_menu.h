@@ -45,6 +45,10 @@ void ShowFinalNotice(const std::string& title, const std::string& text);
 // player's pictures folder, and shows where as a notice.
 void TakePlayerScreenshot();
 
+// Network play tells the menu how it stands ("host: machine 1 ... 12 ms");
+// the main page shows it under its rows. nullptr: no network play.
+void SetNetworkStatusSource(std::string (*status)());
+
 // Changes whenever what DrawPlayerMenu draws changes.
 uint32_t PlayerMenuPictureVersion();
 

@@ -8,6 +8,7 @@
 #include "platform/journal/journal.h"
 #include "platform/journal/journal_codec.h"
 #include "platform/keyboard/key_queue.h"
+#include "platform/menu/player_menu.h"
 #include "platform/net/enet_library.h"
 #include "platform/net/host_session.h"
 #include "platform/net/join_session.h"
@@ -45,7 +46,8 @@ bool ParsePort(const std::string& text, uint16_t* port) {
     return true;
 }
 
-void PushHostKey(Keystroke key, void*) { KeyQueuePush(key); }
+// Another machine's keys are for the game: the menu here does not take them.
+void PushHostKey(Keystroke key, void*) { KeyQueuePushUnfiltered(key); }
 
 void StreamToJoined(const uint8_t* bytes, size_t size, void*) { Host->Stream(bytes, size); }
 
@@ -173,6 +175,7 @@ bool StartNetPlay(const NetPlayOptions& options, std::vector<std::string>* gameA
         if (!Host->Start(options.port, PushHostKey, nullptr, error)) return false;
         JournalAddSink(StreamToJoined, nullptr);
         AddIdleService(ServeHost, nullptr);
+        SetNetworkStatusSource([] { return "(host): " + Host->Status(); });
         std::atexit(FinishHost);
         return true;
     case NetPlayOptions::Role::Join:
@@ -185,6 +188,9 @@ bool StartNetPlay(const NetPlayOptions& options, std::vector<std::string>* gameA
         JournalSetPaced(false);
         JournalSetPump(PumpWaitingReplay, nullptr);
         AddIdleService(ServeJoinedIdle, nullptr);
+        SetNetworkStatusSource([] {
+            return std::string("(joined): ") + (Join->Ended() ? Join->EndReason() : "following the host's game");
+        });
         return true;
     }
     return false;
