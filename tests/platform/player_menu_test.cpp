@@ -12,6 +12,7 @@
 #include "platform/keyboard/pc_keys.h"
 #include "platform/menu/menu_view.h"
 #include "platform/menu/player_menu.h"
+#include "platform/display.h"
 #include "platform/pads.h"
 #include "platform/pads/pad_input.h"
 #include "platform/idle.h"
@@ -111,6 +112,36 @@ TEST_F(PlayerMenuPages, APadWorksTheMenu) {
     tap(PadA);
     EXPECT_TRUE(KeyboardHasKey());
     EXPECT_EQ(KeyboardRead().character, 'q');
+}
+
+// A click on a row takes it; on a value its left half lowers and its right
+// half raises it; the right button goes back.
+TEST_F(PlayerMenuPages, TheMouseWorksTheMenu) {
+    StartPlayerMenu();
+    Press(KeyF10);
+    auto click = [](int x, int row) {
+        int y = 0;
+        bool right;
+        while (y < ScreenHeight && MenuRowAt(x, y, &right) != row) ++y;
+        ASSERT_LT(y, ScreenHeight) << "row " << row;
+        HeadlessSetMouse(uint16_t(x), uint16_t(y));
+        PlayerMenuServePointer();
+        HeadlessSetButtons(1);
+        PlayerMenuServePointer();
+        HeadlessSetButtons(0);
+        PlayerMenuServePointer();
+    };
+    const int musicRow = 1, soundRow = 3, left = 100, right = 540;
+    click(left, musicRow);
+    click(left, musicRow);
+    click(right, musicRow);
+    EXPECT_EQ(CurrentSettings().musicVolume, 90);
+    click(left, soundRow);
+    EXPECT_TRUE(CurrentSettings().mute);
+    EXPECT_EQ(CurrentMenuView().selected, soundRow);
+    HeadlessSetButtons(2);
+    PlayerMenuServePointer();
+    EXPECT_FALSE(PlayerMenuIsOpen());
 }
 
 // The close button quits at once outside play, and asks during play.
