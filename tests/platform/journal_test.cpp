@@ -180,16 +180,8 @@ TEST(JournalCodecTest, DamagedBytesAreReportedNotFollowed) {
 }
 
 // Sessions of the real program with the game's data, recorded and replayed.
-class JournalSessionTest : public GameFolderTest {
+class JournalSessionTest : public GameCopyTest {
   protected:
-    void SetUp() override {
-        GameFolderTest::SetUp();
-        for (const auto& entry : std::filesystem::directory_iterator(KELDORAN_GAME_DIR))
-            if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), Path(entry.path().filename()));
-        std::filesystem::remove(Path("KELDORAN.HSC"));
-        WriteConfig(folder, 4);
-    }
-
     GameRun Record(const std::string& script, const std::string& journal) {
         RunOptions options;
         options.runnerArguments = {"--record", journal};

@@ -179,16 +179,8 @@ TEST_F(PlayerMenuPages, CloseButtonAsksDuringPlay) {
 }
 
 // Whole sessions of the game with its data.
-class PlayerMenuSession : public GameFolderTest {
+class PlayerMenuSession : public GameCopyTest {
   protected:
-    void SetUp() override {
-        GameFolderTest::SetUp();
-        for (const auto& entry : std::filesystem::directory_iterator(KELDORAN_GAME_DIR))
-            if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), Path(entry.path().filename()));
-        std::filesystem::remove(Path("KELDORAN.HSC"));
-        WriteConfig(folder, 4);
-    }
-
     GameRun Run(const std::string& script, std::vector<std::string> arguments = {}, double seconds = 300) {
         RunOptions options;
         options.runnerArguments = std::move(arguments);

@@ -43,6 +43,14 @@ void GameFolderTest::TearDown() {
     std::filesystem::remove_all(folder, ignored);
 }
 
+void GameCopyTest::SetUp() {
+    GameFolderTest::SetUp();
+    for (const auto& entry : std::filesystem::directory_iterator(KELDORAN_GAME_DIR))
+        if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), Path(entry.path().filename()));
+    std::filesystem::remove(Path("KELDORAN.HSC"));
+    WriteConfig(folder, 4);
+}
+
 void HeadlessGameTest::SetUp() {
     GameFolderTest::SetUp();
     previousDirectory = std::filesystem::current_path().string();

@@ -16,6 +16,13 @@ class GameFolderTest : public ::testing::Test {
     std::string folder;
 };
 
+// The build's game folder copied into the fresh folder, without high scores
+// and with a Sound Blaster 16 in KELDORAN.CFG: whole sessions of the game.
+class GameCopyTest : public GameFolderTest {
+  protected:
+    void SetUp() override;
+};
+
 // For in-process tests of screens: the headless backend reset, the folder as
 // the current directory, the graphics mode with two off-screen pages and the
 // 100 Hz timer with TimerTick (the sound kit stays closed).

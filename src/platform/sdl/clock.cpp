@@ -2,17 +2,14 @@
 #include <chrono>
 
 #include "platform/clock.h"
+#include "platform/runtime/held_clock.h"
 #include "platform/runtime/local_time.h"
 #include "platform/sdl/internal.h"
 
 namespace {
 
 const std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
-// The game's clock stands still while the player's menu holds it: the time
-// held so far is left out, and during a hold the clock reads its start.
-uint64_t HeldMicroseconds = 0;
-bool Holding = false;
-uint64_t HoldStart = 0;
+HeldClock<uint64_t> GameClock;
 
 uint64_t SteadyMicroseconds() {
     return static_cast<uint64_t>(
@@ -21,15 +18,8 @@ uint64_t SteadyMicroseconds() {
 
 }  // namespace
 
-uint64_t BackendMicroseconds() { return (Holding ? HoldStart : SteadyMicroseconds()) - HeldMicroseconds; }
+uint64_t BackendMicroseconds() { return GameClock.Read(SteadyMicroseconds()); }
 
-void HoldSdlClock(bool held) {
-    if (held == Holding) return;
-    if (held)
-        HoldStart = SteadyMicroseconds();
-    else
-        HeldMicroseconds += SteadyMicroseconds() - HoldStart;
-    Holding = held;
-}
+void HoldSdlClock(bool held) { GameClock.Hold(held, SteadyMicroseconds()); }
 
 uint32_t BackendTimeOfDay() { return LocalTimeOfDay(); }
