@@ -7,6 +7,9 @@
 #include "platform/menu/menu_view.h"
 #include "platform/menu/player_menu.h"
 #include "platform/runtime/quit_request.h"
+#include "platform/settings/settings.h"
+#include "platform/pointer/pointer.h"
+#include "platform/pointer/pointer_buttons.h"
 #include "platform/display.h"
 #include "platform/idle.h"
 #include "platform/pads.h"
@@ -70,6 +73,30 @@ TEST_F(SdlPlayerMenuTest, F10OpensItAndTheHeldGamesClockStandsStill) {
     // The clock goes on from where it stood, without the time held.
     EXPECT_GE(after, held);
     EXPECT_LE(after - held, uint64_t(since.count()) + 1);
+}
+
+// Quick clicks are each a click: the pointer's shortest press is timed on
+// the game's clock, which stands still while the menu holds the game.
+TEST_F(SdlPlayerMenuTest, EveryQuickClickCounts) {
+    OpenPlayerMenu();
+    BackendHoldGame(true);
+    // The X server's own pointer events would move the pointer elsewhere.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    const int soundRow = 3;
+    bool right;
+    DevicePointer.position.y = 0;
+    while (DevicePointer.position.y < 199 && MenuRowAt(100, DevicePointer.position.y, &right) != soundRow)
+        ++DevicePointer.position.y;
+    DevicePointer.position.x = 100;
+    for (bool muted : {true, false}) {
+        PressPointerButton(0, BackendMicroseconds());
+        ReleasePointerButton(0, BackendMicroseconds());
+        BackendMenuStep();
+        EXPECT_EQ(CurrentSettings().mute, muted);
+    }
+    BackendHoldGame(false);
+    UseSettings(DefaultSettings());
 }
 
 }  // namespace

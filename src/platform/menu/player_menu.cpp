@@ -17,6 +17,7 @@
 #include "platform/menu/screenshot.h"
 #include "platform/pads/pad_input.h"
 #include "platform/pointer/pointer.h"
+#include "platform/pointer/pointer_buttons.h"
 #include "platform/runtime/quit_request.h"
 #include "platform/settings/settings.h"
 
@@ -401,7 +402,10 @@ void PlayerMenuServePointer() {
     bool moved = now.x != LastPointer.x || now.y != LastPointer.y;
     bool left = (now.buttons & 1) && !(LastPointer.buttons & 1);
     bool right = (now.buttons & 2) && !(LastPointer.buttons & 2);
-    LastPointer = now;
+    // A short click is shown pressed for a while on the game's clock, which
+    // stands still while the menu holds the game: seen, it is let go at once.
+    if (PlayerMenuIsOpen()) ReleaseHeldPointerButtons(UINT64_MAX);
+    LastPointer = DevicePointer.position;
     if (!PlayerMenuIsOpen()) return;
     if (moved) {
         PointerUsed = true;
