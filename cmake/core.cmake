@@ -1,17 +1,33 @@
-# The game logic: no SDL or curses here. Backends are chosen at link time.
-file(GLOB KELDORAN_CORE_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/shell/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/services/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/gameplay/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/editor/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/graphics/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/sound/*.cpp)
-list(APPEND KELDORAN_CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/config/config.cpp)
-add_library(keldoran_core OBJECT ${KELDORAN_CORE_SOURCES})
+# The game logic, one static library per layer: no SDL or curses here.
+# Backends are chosen at link time; the link checks use the headless one.
+include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
 
-# The key-code module, shared unchanged by the game and the set-up program.
-add_library(keldoran_input OBJECT ${CMAKE_SOURCE_DIR}/src/input/keycodes.cpp)
-add_library(keldoran_mouse OBJECT ${CMAKE_SOURCE_DIR}/src/input/mouse.cpp)
+# The platform code every backend shares: the journal, keys, pads, pointer,
+# settings, files, media, the idle step's services and the player's menu.
+set(KELDORAN_PLATFORM_SHARED_AREAS journal keyboard pads pointer settings files media runtime menu)
+list(TRANSFORM KELDORAN_PLATFORM_SHARED_AREAS REPLACE "(.+)" "${CMAKE_SOURCE_DIR}/src/platform/\\1/*.cpp"
+  OUTPUT_VARIABLE KELDORAN_PLATFORM_SHARED_GLOBS)
+file(GLOB KELDORAN_PLATFORM_COMMON CONFIGURE_DEPENDS ${KELDORAN_PLATFORM_SHARED_GLOBS})
+keldoran_layer(platform_common SOURCES ${KELDORAN_PLATFORM_COMMON} PLATFORM keldoran_platform_headless)
+set(KELDORAN_GAME_PLATFORM keldoran_platform_headless Threads::Threads)
+
+function(keldoran_game_layer name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${name}/*.cpp)
+  keldoran_layer(${name} SOURCES ${sources} BELOW platform_common ${ARGN} PLATFORM ${KELDORAN_GAME_PLATFORM})
+endfunction()
+
+# config and input are shared unchanged by the game and the set-up program.
+keldoran_game_layer(config)
+keldoran_game_layer(input)
+keldoran_game_layer(graphics)
+keldoran_game_layer(sound config)
+keldoran_game_layer(services config input graphics sound)
+keldoran_game_layer(gameplay config input graphics sound services)
+keldoran_game_layer(editor config input graphics sound services gameplay)
+keldoran_game_layer(shell config input graphics sound services gameplay editor)
+# Everything of the game above the platform.
+add_library(keldoran_core INTERFACE)
+target_link_libraries(keldoran_core INTERFACE keldoran_shell)
 
 # Nothing outside src/platform may include SDL, curses or ENet.
 add_test(NAME no_device_headers_outside_platform
@@ -26,10 +42,13 @@ add_test(NAME layers_check_names_an_offending_include
   WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 set_tests_properties(layers_check_names_an_offending_include PROPERTIES
   PASS_REGULAR_EXPRESSION "src/gameplay/play.cpp:1: #include \"shell/menu.h\" \\(gameplay may include only")
-
-# The platform code every backend shares: the journal, keys, pads, pointer,
-# settings, files, media, the idle step's services and the player's menu.
-set(KELDORAN_PLATFORM_SHARED_AREAS journal keyboard pads pointer settings files media runtime menu)
-list(TRANSFORM KELDORAN_PLATFORM_SHARED_AREAS REPLACE "(.+)" "${CMAKE_SOURCE_DIR}/src/platform/\\1/*.cpp"
-  OUTPUT_VARIABLE KELDORAN_PLATFORM_SHARED_GLOBS)
-file(GLOB KELDORAN_PLATFORM_COMMON CONFIGURE_DEPENDS ${KELDORAN_PLATFORM_SHARED_GLOBS})
+# Backend headers stay in their backend; above the platform only its narrow
+# headers are included.
+add_test(NAME layers_check_refuses_backend_and_inner_platform_headers
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/layers/check_layers_refusals.sh ${CMAKE_SOURCE_DIR}
+    ${CMAKE_CURRENT_BINARY_DIR}/layers-include-fixture)
+# A layer that calls up into a layer above it does not link (a fixture of
+# two layers).
+add_test(NAME layers_refuse_an_upward_call_at_link_time
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/layers/upward_call_fails_to_link.sh ${CMAKE_SOURCE_DIR}
+    ${CMAKE_CURRENT_BINARY_DIR}/layers-link-fixture ${CMAKE_CXX_COMPILER})

@@ -24,10 +24,10 @@ target_include_directories(keldoran_fuzz_game_run PUBLIC ${CMAKE_SOURCE_DIR}/fuz
 add_library(keldoran_fuzz_terminal OBJECT
   ${CMAKE_SOURCE_DIR}/src/platform/terminal/headless_terminal.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/terminal/terminal_cells.cpp)
-set(KELDORAN_FUZZ_GAME keldoran_fuzz_game_run keldoran_core keldoran_input keldoran_mouse
+set(KELDORAN_FUZZ_GAME keldoran_fuzz_game_run keldoran_core keldoran_input
   keldoran_platform_common keldoran_platform_headless Threads::Threads)
 set(KELDORAN_FUZZ_NET keldoran_platform_net ${KELDORAN_FUZZ_GAME})
-set(KELDORAN_FUZZ_SETUP keldoran_setup keldoran_setup_shared keldoran_input keldoran_fuzz_terminal)
+set(KELDORAN_FUZZ_SETUP keldoran_setup keldoran_setup_shared keldoran_fuzz_terminal)
 add_custom_target(fuzz)
 
 # keldoran_fuzz_target(NAME LIBRARIES [SEEDS PATTERN...])

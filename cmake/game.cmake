@@ -1,6 +1,6 @@
 # The game program and the game folder (programs and every data file).
 add_executable(keldoran ${CMAKE_SOURCE_DIR}/src/platform/sdl/main.cpp)
-target_link_libraries(keldoran PRIVATE keldoran_core keldoran_input keldoran_mouse
+target_link_libraries(keldoran PRIVATE keldoran_core keldoran_input
   keldoran_platform_common keldoran_platform_sdl Threads::Threads)
 
 add_custom_target(game ALL

@@ -1,15 +1,16 @@
 # The set-up program and its tests.
 file(GLOB KELDORAN_SETUP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/setup/*.cpp)
 list(REMOVE_ITEM KELDORAN_SETUP_SOURCES ${CMAKE_SOURCE_DIR}/src/setup/main.cpp)
-add_library(keldoran_setup OBJECT ${KELDORAN_SETUP_SOURCES})
+keldoran_layer(setup SOURCES ${KELDORAN_SETUP_SOURCES} BELOW config input
+  PLATFORM keldoran_setup_shared keldoran_terminal_curses)
 
-# What the set-up program shares with the game without the game's devices:
-# the configuration record, safe file writes and the PC keyboard's keystrokes.
+# The platform pieces the set-up program shares with the game without the
+# game's devices: safe file writes and the PC keyboard's keystrokes.
 add_library(keldoran_setup_shared OBJECT
-  ${CMAKE_SOURCE_DIR}/src/config/config.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/files/files.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/files/memory_files.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/keyboard/pc_keys.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/keyboard/pc_keys.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/keyboard/key_codes.cpp)
 
 pkg_check_modules(NCURSES IMPORTED_TARGET ncursesw)
 if(NOT NCURSES_FOUND)
@@ -23,8 +24,7 @@ add_library(keldoran_terminal_curses OBJECT ${KELDORAN_TERMINAL_CURSES}
 target_link_libraries(keldoran_terminal_curses PUBLIC PkgConfig::NCURSES)
 
 add_executable(setup ${CMAKE_SOURCE_DIR}/src/setup/main.cpp)
-target_link_libraries(setup PRIVATE keldoran_setup keldoran_setup_shared keldoran_input
-  keldoran_terminal_curses)
+target_link_libraries(setup PRIVATE keldoran_setup keldoran_setup_shared keldoran_terminal_curses)
 
 # The tests drive the same code through the headless terminal; one of them
 # runs the real program in tmux.
@@ -33,8 +33,7 @@ add_executable(test_setup ${KELDORAN_SETUP_TESTS}
   ${CMAKE_SOURCE_DIR}/src/platform/terminal/headless_terminal.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/terminal/escape_keys.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/terminal/terminal_cells.cpp)
-target_link_libraries(test_setup PRIVATE keldoran_setup keldoran_setup_shared keldoran_input
-  GTest::gtest_main)
+target_link_libraries(test_setup PRIVATE keldoran_setup keldoran_setup_shared GTest::gtest_main)
 target_compile_definitions(test_setup PRIVATE KELDORAN_SETUP="$<TARGET_FILE:setup>")
 add_dependencies(test_setup setup)
 gtest_discover_tests(test_setup DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)

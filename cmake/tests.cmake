@@ -18,7 +18,7 @@ foreach(area IN LISTS KELDORAN_TEST_AREAS)
   endif()
   add_executable(test_${area} ${area_sources})
   target_link_libraries(test_${area} PRIVATE keldoran_test_support keldoran_core keldoran_input
-    keldoran_mouse keldoran_platform_common keldoran_platform_headless GTest::gtest_main Threads::Threads)
+    keldoran_platform_common keldoran_platform_headless GTest::gtest_main Threads::Threads)
   add_dependencies(test_${area} keldoran-headless game)
   gtest_discover_tests(test_${area} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endforeach()

@@ -12,8 +12,8 @@ file(GLOB KELDORAN_PLATFORM_WEB CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platfo
 set(KELDORAN_WEB_LIBRARIES ${CMAKE_SOURCE_DIR}/src/platform/web/web_audio.js
   ${CMAKE_SOURCE_DIR}/src/platform/web/web_storage.js)
 
-add_executable(keldoran ${KELDORAN_PLATFORM_COMMON} ${KELDORAN_PLATFORM_WEB})
-target_link_libraries(keldoran PRIVATE keldoran_core keldoran_input keldoran_mouse)
+add_executable(keldoran ${KELDORAN_PLATFORM_WEB})
+target_link_libraries(keldoran PRIVATE keldoran_core keldoran_input)
 set_target_properties(keldoran PROPERTIES SUFFIX ".js" LINK_DEPENDS "${KELDORAN_WEB_LIBRARIES}")
 list(TRANSFORM KELDORAN_WEB_LIBRARIES PREPEND "--js-library=" OUTPUT_VARIABLE KELDORAN_WEB_LIBRARY_FLAGS)
 # Each idle step returns to the browser (ASYNCIFY); the data package is

@@ -18,6 +18,15 @@
 #   setup      the set-up program, a program of its own
 #
 # Entry points (the SDL and browser mains, the tools, the tests) stand above everything.
+#
+# Inside the platform, the shared pieces (journal, keyboard, pads, pointer,
+# settings, files, media, runtime) serve every backend; a backend's folder
+# (sdl, headless, web, terminal, net) is its own, and no other folder under
+# src/ includes its headers. From above the platform only the narrow device
+# headers src/platform/*.h are included, and these public headers of
+# platform folders:
+#
+#   platform/terminal/terminal.h   the text screen of the set-up program
 cd "${1:-.}" && [ -d src ] || { echo "check-layers.sh: no src/ in ${1:-.}" >&2; exit 2; }
 grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src | awk '
 BEGIN {
@@ -31,6 +40,8 @@ BEGIN {
     allowed["editor"]   = "platform config input graphics sound services gameplay"
     allowed["shell"]    = "platform config input graphics sound services gameplay editor"
     allowed["setup"]    = "platform config input"
+    backend["sdl"] = backend["headless"] = backend["web"] = backend["terminal"] = backend["net"] = 1
+    public["platform/terminal/terminal.h"] = 1
     entry["src/platform/sdl/main.cpp"] = 1
     entry["src/platform/web/main.cpp"] = 1
     offences = 0
@@ -42,15 +53,21 @@ BEGIN {
     line = rest; sub(/:.*/, "", line)
     text = substr(rest, length(line) + 2)
     if (file in entry) next
-    split(file, parts, "/")
+    depth = split(file, parts, "/")
     module = parts[2]
+    folder = module == "platform" && depth > 3 ? parts[3] : ""
     target = text; sub(/^[^"]*"/, "", target); sub(/".*/, "", target)
-    if (!(module in allowed)) {
+    targetDepth = split(target, targetParts, "/")
+    targetFolder = targetParts[1] == "platform" && targetDepth > 2 ? targetParts[2] : ""
+    if (targetFolder != "" && targetFolder in backend && folder != targetFolder && !(target in public)) {
+        why = "the headers of the " targetFolder " backend are for src/platform/" targetFolder " only"
+    } else if (targetFolder != "" && module != "platform" && !(target in public)) {
+        why = "above the platform only the narrow headers src/platform/*.h and the public ones of tools/check-layers.sh"
+    } else if (!(module in allowed)) {
         why = "the module " module " is not in the order of layers"
     } else if (index(target, "/") == 0) {
         next  # beside the including file
     } else {
-        split(target, targetParts, "/")
         used = targetParts[1]
         if (used == module || index(" " allowed[module] " ", " " used " ") > 0) next
         why = module " may include only " (allowed[module] == "" ? "itself" : "itself and " allowed[module])

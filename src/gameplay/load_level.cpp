@@ -18,7 +18,7 @@ void PlaceStartCell(int column, int row, int code) {
     int k = (code - 1) / 4 + 1;
     Players[k].x = int16_t(8 * (column - 1));
     Players[k].y = int16_t(8 * (row - 1));
-    Players[k].direction = int16_t(code - 4 * (k - 1));
+    Players[k].direction = Direction(code - 4 * (k - 1));
 }
 
 // A level keeps at most MaxGems places; later ones become plain floor.

@@ -3,18 +3,11 @@
 #pragma once
 #include <cstdint>
 
-constexpr uint8_t F1Key = 138;
+#include "platform/key_codes.h"
 
 // The fire key of player 1..4 and the quit key, as PlayKey gives them.
 uint8_t FireKey(int player);
 uint8_t QuitKey();
-
-// A character with a..z made upper case.
-inline uint8_t UpperCaseKey(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
-
-// A key code as the play loop reads it: upper case, and Ctrl+letter (codes
-// below 27) as the letter.
-uint8_t PlayKey(uint8_t code);
 
 // Steers the player whose steering key this is; nothing for other keys and
 // for players above PlayerCount.

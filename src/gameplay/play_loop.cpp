@@ -191,7 +191,7 @@ bool StartLevel() {
         PlayerState& player = Players[k];
         player.energy = 100;
         player.animationFrame = 1;
-        player.direction = 1;
+        player.direction = DirectionUp;
         player.speed = 0;
         player.x = int16_t(100 + 10 * k);
         player.y = 100;

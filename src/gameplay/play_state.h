@@ -2,12 +2,16 @@
 #pragma once
 #include <cstdint>
 
+// The game's four directions, numbered so everywhere: players, shots, start
+// cells, the rows of the player images.
+enum Direction : int16_t { DirectionUp = 1, DirectionRight, DirectionDown, DirectionLeft };
+
 struct PlayerState {
     int16_t energy;
     int16_t weapon;
     int16_t ammo;
     int16_t score;
-    int16_t direction;  // 1 up, 2 right, 3 down, 4 left
+    Direction direction;
     int16_t speed;
     int16_t animationFrame;  // 1..2
     int16_t x, y;

@@ -8,12 +8,12 @@
 
 namespace {
 
-void StepOnePixel(int d, int& x, int& y) {
+void StepOnePixel(Direction d, int& x, int& y) {
     switch (d) {
-    case 1: y--; break;
-    case 2: x++; break;
-    case 3: y++; break;
-    case 4: x--; break;
+    case DirectionUp: y--; break;
+    case DirectionRight: x++; break;
+    case DirectionDown: y++; break;
+    case DirectionLeft: x--; break;
     }
 }
 
@@ -25,12 +25,12 @@ bool BoxesOverlap(int ax, int ay, int bx, int by) {
 }
 
 // The row or column of pixels that the box at (x, y) enters by one step in d.
-bool LeadingEdgeBlocked(int d, int x, int y) {
+bool LeadingEdgeBlocked(Direction d, int x, int y) {
     for (int n = 0; n < 8; ++n) {
-        bool wall = d == 1   ? IsWallPixel(x + n, y - 1)
-                    : d == 2 ? IsWallPixel(x + 8, y + n)
-                    : d == 3 ? IsWallPixel(x + n, y + 8)
-                             : IsWallPixel(x - 1, y + n);
+        bool wall = d == DirectionUp      ? IsWallPixel(x + n, y - 1)
+                    : d == DirectionRight ? IsWallPixel(x + 8, y + n)
+                    : d == DirectionDown  ? IsWallPixel(x + n, y + 8)
+                                          : IsWallPixel(x - 1, y + n);
         if (wall) return true;
     }
     return false;
@@ -45,20 +45,20 @@ bool BoxBlocked(int x, int y) {
     return false;
 }
 
-bool IsBlocked(int k, int d) {
+bool IsBlocked(int k, Direction d) {
     int ax = Players[k].x, ay = Players[k].y;
     bool blocked = false;
     // At an edge the step leads onto the far side, so the box there counts.
-    if (d == 1 && ay <= 0) {
+    if (d == DirectionUp && ay <= 0) {
         ay = MaxPlayerY;
         blocked = BoxBlocked(ax, ay);
-    } else if (d == 2 && ax >= MaxPlayerX) {
+    } else if (d == DirectionRight && ax >= MaxPlayerX) {
         ax = 0;
         blocked = BoxBlocked(ax, ay);
-    } else if (d == 3 && ay >= MaxPlayerY) {
+    } else if (d == DirectionDown && ay >= MaxPlayerY) {
         ay = 0;
         blocked = BoxBlocked(ax, ay);
-    } else if (d == 4 && ax <= 0) {
+    } else if (d == DirectionLeft && ax <= 0) {
         ax = MaxPlayerX;
         blocked = BoxBlocked(ax, ay);
     }

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "gameplay/play_state.h"
+
 constexpr int MaxPlayerX = 310, MaxPlayerY = 168;
 constexpr int16_t TeleporterCode = 98;
 
@@ -11,7 +13,7 @@ constexpr int16_t TeleporterCode = 98;
 void MovePlayer(int k);
 // Whether player k's next one-pixel step in direction d is blocked by a wall
 // (page 1 colours, with the look-ahead across the edges) or another player.
-bool IsBlocked(int k, int d);
+bool IsBlocked(int k, Direction d);
 // Whether any pixel of the 8 x 8 box at (x, y) on page 1 is a wall.
 bool BoxBlocked(int x, int y);
 

@@ -20,9 +20,9 @@ ShotShape ShapeOf(const Shot& shot) {
     if (shot.kind >= 4) return {0, 0, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, 4, 1};
     uint8_t colour = shot.kind == 2 ? 2 : 1;
     switch (shot.direction) {
-    case 2: return {-2, 0, {{0, 0}, {-1, 0}, {-2, 0}}, 3, colour};
-    case 3: return {0, -2, {{0, 0}, {0, -1}, {0, -2}}, 3, colour};
-    case 4: return {0, 0, {{0, 0}, {1, 0}, {2, 0}}, 3, colour};
+    case DirectionRight: return {-2, 0, {{0, 0}, {-1, 0}, {-2, 0}}, 3, colour};
+    case DirectionDown: return {0, -2, {{0, 0}, {0, -1}, {0, -2}}, 3, colour};
+    case DirectionLeft: return {0, 0, {{0, 0}, {1, 0}, {2, 0}}, 3, colour};
     default: return {0, 0, {{0, 0}, {0, 1}, {0, 2}}, 3, colour};
     }
 }

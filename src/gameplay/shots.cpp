@@ -20,16 +20,16 @@ bool ValidKind(int kind) { return kind >= 1 && kind <= 6; }
 
 void StepShot(Shot& shot) {
     switch (shot.direction) {
-    case 1:
+    case DirectionUp:
         if (--shot.y < 0) shot.y = MaxShotY;
         break;
-    case 2:
+    case DirectionRight:
         if (++shot.x > MaxShotX) shot.x = 0;
         break;
-    case 3:
+    case DirectionDown:
         if (++shot.y > MaxShotY) shot.y = 0;
         break;
-    case 4:
+    case DirectionLeft:
         if (--shot.x < 0) shot.x = MaxShotX;
         break;
     }
@@ -66,7 +66,7 @@ int PlayerAt(int x, int y) {
 }  // namespace
 
 void ClearShots() {
-    for (int s = 1; s <= MaxShots; ++s) ShotTable[s] = Shot{0, 0, 0, 1, 0, 0, 0, 0, 0, {}};
+    for (int s = 1; s <= MaxShots; ++s) ShotTable[s] = Shot{0, 0, 0, DirectionUp, 0, 0, 0, 0, 0, {}};
 }
 
 void FireShot(int k) {
@@ -84,15 +84,15 @@ void FireShot(int k) {
     shot.speed = rule.speed;
     // The head starts on the pixel just outside the middle of the box's front.
     switch (player.direction) {
-    case 1:
+    case DirectionUp:
         shot.x = int16_t(player.x + 3);
         shot.y = int16_t(player.y - 1);
         break;
-    case 2:
+    case DirectionRight:
         shot.x = int16_t(player.x + 8);
         shot.y = int16_t(player.y + 3);
         break;
-    case 3:
+    case DirectionDown:
         shot.x = int16_t(player.x + 3);
         shot.y = int16_t(player.y + 8);
         break;

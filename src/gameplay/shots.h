@@ -3,13 +3,15 @@
 #pragma once
 #include <cstdint>
 
+#include "gameplay/play_state.h"
+
 constexpr int MaxShots = 50;
 constexpr int MaxImpacts = 10;
 
 struct Shot {
     uint8_t active;
     int16_t x, y;  // the head pixel
-    int16_t direction;
+    Direction direction;
     int16_t speed;
     int16_t owner;
     int16_t kind;          // the owner's weapon when fired, 1..6

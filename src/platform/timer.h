@@ -1,6 +1,8 @@
-// The periodic timer device: calls one routine at a fixed rate apart from the
-// main flow (SDL: its own thread; headless: on the virtual clock, from idle
-// steps). The routine is never entered twice at once.
+// The periodic timer device: calls one routine at a fixed rate on the game's
+// one thread. Every backend delivers the ticks that fell due from its idle
+// steps, on its own clock (headless: the virtual one); the schedule is
+// runtime/timer_schedule.cpp. A routine that waits takes no ticks meanwhile:
+// it is never entered twice at once.
 #pragma once
 
 using TimerDeviceRoutine = void (*)();

@@ -138,3 +138,11 @@ int GameMain(int argc, char** argv) {
     ShutDown();
     return 0;
 }
+
+void RunGameAndExit(std::vector<std::string> arguments) {
+    static char programName[] = "keldoran";
+    std::vector<char*> argv{programName};
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    PlatformExit(GameMain(static_cast<int>(argv.size() - 1), argv.data()));
+}

@@ -1,7 +1,5 @@
 #include "sound/timer.h"
 
-#include <atomic>
-
 #include "platform/timer.h"
 
 namespace {
@@ -13,25 +11,18 @@ constexpr uint16_t MinimumRate = 19;  // lower rates give a count above 16 bits
 
 void EmptyRoutine() {}
 
-// The device calls TimerHandler on its own thread (SDL) while the main flow
-// may replace the routine, so the pointer and the guard are atomic.
-std::atomic<TimerRoutine> TimerCallback{EmptyRoutine};
-std::atomic<bool> InCallback{false};
+TimerRoutine TimerCallback = EmptyRoutine;
 uint16_t InstallCount = 0;
 uint16_t Divisor = 0;
 
-void TimerHandler() {
-    if (InCallback.exchange(true)) return;
-    TimerCallback.load()();
-    InCallback.store(false);
-}
+// The routine may change between ticks, so the device calls it through here.
+void TimerHandler() { TimerCallback(); }
 
 }  // namespace
 
 void InitTimer() {
     if (InstallCount != 0) return;
-    TimerCallback.store(EmptyRoutine);
-    InCallback.store(false);
+    TimerCallback = EmptyRoutine;
     TimerDeviceStart(StandardRate, TimerHandler);
     Divisor = 0xFFFF;
     ++InstallCount;
@@ -43,7 +34,7 @@ void SetTimerRate(uint16_t rate) {
     TimerDeviceStart(rate, TimerHandler);
 }
 
-void SetTimerCallback(TimerRoutine routine) { TimerCallback.store(routine != nullptr ? routine : EmptyRoutine); }
+void SetTimerCallback(TimerRoutine routine) { TimerCallback = routine != nullptr ? routine : EmptyRoutine; }
 
 void DoneTimer() {
     if (InstallCount == 0) return;

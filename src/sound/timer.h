@@ -1,5 +1,6 @@
-// The timer service: one routine called at a fixed rate apart from the main
-// flow, never entered twice at once.
+// The timer service of the sound kit, as the PC's programmable timer: one
+// routine called at a fixed rate by the timer device (platform/timer.h),
+// inside the game's waits.
 #pragma once
 #include <cstdint>
 

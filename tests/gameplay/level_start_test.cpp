@@ -15,7 +15,7 @@ TEST_F(LevelStartTest, ResetsThePlayersShotsAndClockButKeepsScoresStatesAndFlash
     LoadMap({"", "", "....c", "", "G"});  // player 1 starts at (5, 3) facing down; player 2 has no start cell
     for (int k = 1; k <= 4; ++k) {
         PlayerState& player = Players[k];
-        player = PlayerState{30, 5, 2, int16_t(100 * k), 4, 3, 2, 200, 40, 0, 0, 1, 20, 1, 50, 1};
+        player = PlayerState{30, 5, 2, int16_t(100 * k), DirectionLeft, 3, 2, 200, 40, 0, 0, 1, 20, 1, 50, 1};
     }
     KillPlayer(2);
     Players[2].deathFrame = 5;

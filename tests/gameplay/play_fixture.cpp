@@ -90,7 +90,7 @@ void PlayTest::Place(int k, int x, int y, int direction, int speed) {
     player.energy = 100;
     player.weapon = 1;
     player.ammo = 99;
-    player.direction = int16_t(direction);
+    player.direction = Direction(direction);
     player.speed = int16_t(speed);
     player.animationFrame = 1;
     player.x = int16_t(x);

@@ -27,7 +27,8 @@ TEST(PlayKeys, SteeringKeysOfEachPlayer) {
     };
     PlayerCount = 4;
     for (const Case& c : cases) {
-        for (PlayerState& player : Players) player = PlayerState{0, 1, 99, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        for (PlayerState& player : Players)
+            player = PlayerState{0, 1, 99, 0, DirectionUp, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         SteerByKey(c.key);
         for (int k = 1; k <= 4; ++k) {
             bool steered = k == c.player;
@@ -45,13 +46,13 @@ TEST(PlayKeys, SteeringKeepsTheSpeedInTheSameDirectionAndIgnoresPlayersNotInTheG
     };
     PlayerCount = 3;
     for (Case c : {Case{2, 3, 'D', 2, 3}, Case{2, 0, 'D', 2, 1}, Case{2, 3, 'W', 1, 1}, Case{4, 2, 'D', 2, 1}}) {
-        Players[1].direction = c.direction;
+        Players[1].direction = Direction(c.direction);
         Players[1].speed = c.speed;
         SteerByKey(c.key);
         EXPECT_EQ(Players[1].direction, c.directionAfter);
         EXPECT_EQ(Players[1].speed, c.speedAfter);
     }
-    Players[4].direction = 1;
+    Players[4].direction = DirectionUp;
     Players[4].speed = 0;
     SteerByKey('6');
     EXPECT_EQ(Players[4].direction, 1);

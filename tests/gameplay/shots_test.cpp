@@ -270,7 +270,7 @@ TEST_F(ShotTest, ShotsAreDrawnOverTheirBackgroundAndGiveItBackEvenAtTheEdges) {
         for (int i = 0; i < 64000; ++i) page[i] = uint8_t(i * 7 % 199);
         std::vector<uint8_t> before(page, page + 64000);
         ClearShots();
-        ShotTable[1] = Shot{1, c.x, c.y, c.direction, 0, 1, c.kind, 0, 0, {}};
+        ShotTable[1] = Shot{1, c.x, c.y, Direction(c.direction), 0, 1, c.kind, 0, 0, {}};
         // A second shot on the same spot: erased in reverse, both give back the original.
         ShotTable[2] = ShotTable[1];
         DrawShots();

@@ -17,18 +17,16 @@
 
 #include "platform/menu/player_menu.h"
 #include "platform/runtime/idle_services.h"
-#include "platform/journal/journal.h"
 #include "platform/runtime/quit_request.h"
 #include "platform/settings/settings.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/script.h"
-#include "platform/lifecycle.h"
-#include "platform/net/net_play.h"
+#include "platform/net/session_start.h"
 #include "shell/game_main.h"
 
 namespace {
 
-constexpr int UsageError = 2;
+constexpr int UsageError = SessionUsageExitCode;
 
 const char* const Usage =
     "usage: keldoran-headless [--dir DIR] [--script FILE|-] [--clock HH:MM:SS.hh] [--trace FILE]\n"
@@ -51,7 +49,7 @@ struct Options {
     std::string finalScreenshot;
     double maxSeconds = 3600;
     std::vector<std::string> gameArguments;
-    NetPlayOptions net;
+    SessionOptions session;
     bool paced = false;
     int waitJoined = 0;
 };
@@ -101,9 +99,9 @@ Options ParseOptions(int argc, char** argv) {
         else if (option == "--wav")
             options.wav = value;
         else if (option == "--record")
-            options.record = value;
+            options.session.record = value;
         else if (option == "--replay")
-            options.replay = value;
+            options.session.replay = value;
         else if (option == "--final-screenshot")
             options.finalScreenshot = value;
         else if (option == "--clock") {
@@ -124,14 +122,9 @@ Options ParseOptions(int argc, char** argv) {
         }
     }
     std::string error;
-    if (!TakeNetPlayOptions(&options.gameArguments, &options.net, &error)) Fail(error, true);
-    bool joining = options.net.role == NetPlayOptions::Role::Join;
-    if (joining && (!options.record.empty() || !options.replay.empty()))
-        Fail("a joined machine replays the host's game: no --record or --replay", true);
-    if ((options.paced || options.waitJoined > 0) && options.net.role != NetPlayOptions::Role::Host)
+    if (!TakeNetPlayOptions(&options.gameArguments, &options.session.net, &error)) Fail(error, true);
+    if ((options.paced || options.waitJoined > 0) && options.session.net.role != NetPlayOptions::Role::Host)
         Fail("--paced and --wait-joined are for a host (game arguments --host [PORT])", true);
-    if (!options.replay.empty() && (!options.record.empty() || !options.gameArguments.empty()))
-        Fail("--replay takes the game's arguments from the recording", true);
     return options;
 }
 
@@ -157,25 +150,6 @@ std::string OutputPath(const char* startDirectory, const std::string& path, cons
     if (file == nullptr) Fail(std::string("cannot write the ") + what + " " + path + ": " + std::strerror(errno));
     std::fclose(file);
     return absolute;
-}
-
-// The journal's file is created or read now, so that a bad one stops the
-// run before it starts.
-void StartJournal(const char* startDirectory, const Options& options) {
-    std::string error;
-    if (!options.record.empty()) {
-        JournalSetGameArguments(options.gameArguments);
-        if (!JournalRecordTo(Absolute(startDirectory, options.record), &error)) Fail(error);
-    }
-    if (!options.replay.empty() && !JournalReplayFrom(Absolute(startDirectory, options.replay), &error)) {
-        std::fprintf(stderr, "keldoran-headless: %s\n", error.c_str());
-        std::exit(JournalFailedExitCode);
-    }
-    // A host streams its journal whether or not it also keeps it in a file.
-    if (options.net.role == NetPlayOptions::Role::Host && options.record.empty()) {
-        JournalSetGameArguments(options.gameArguments);
-        JournalRecordTo("", &error);
-    }
 }
 
 // Sleeps in the idle steps while the virtual clock is ahead of the wall
@@ -204,7 +178,7 @@ int main(int argc, char** argv) {
         }
         // A replay's input is the recording's: its script may only wait and take screenshots.
         for (const ScriptCommand& command : commands)
-            if (!options.replay.empty() && command.action != ScriptAction::Wait &&
+            if (!options.session.replay.empty() && command.action != ScriptAction::Wait &&
                 command.action != ScriptAction::Screenshot)
                 Fail("a script for --replay may only wait and take screenshots");
     }
@@ -222,20 +196,20 @@ int main(int argc, char** argv) {
         HeadlessSetExitScreenshot(OutputPath(startDirectory, options.finalScreenshot, "screenshot").c_str());
     StartScript(commands);
     InstallQuitSignals();
-    StartJournal(startDirectory, options);
 
-    std::vector<std::string> arguments = options.replay.empty() ? options.gameArguments : JournalGameArguments();
+    // The journal's file is created or read now, so that a bad one stops the
+    // run before it starts.
+    SessionOptions session = options.session;
+    if (!session.record.empty()) session.record = Absolute(startDirectory, session.record);
+    if (!session.replay.empty()) session.replay = Absolute(startDirectory, session.replay);
+    std::vector<std::string> arguments = options.gameArguments;
     std::string error;
-    if (!StartNetPlay(options.net, &arguments, &error)) {
+    int exitCode = 0;
+    if (!StartSession(session, &arguments, &error, &exitCode)) {
         std::fprintf(stderr, "keldoran-headless: %s\n", error.c_str());
-        return NetPlayFailedExitCode;
+        return exitCode;
     }
     if (options.paced) AddIdleService(PaceToWallClock, nullptr);
     WaitForJoinedMachines(options.waitJoined);
-    std::vector<char*> gameArgv;
-    static char programName[] = "keldoran";
-    gameArgv.push_back(programName);
-    for (std::string& argument : arguments) gameArgv.push_back(argument.data());
-    gameArgv.push_back(nullptr);
-    PlatformExit(GameMain(static_cast<int>(gameArgv.size() - 1), gameArgv.data()));
+    RunGameAndExit(arguments);
 }

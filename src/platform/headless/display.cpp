@@ -37,10 +37,7 @@ bool HeadlessWriteScreenshot(const char* pngPath) {
     return std::fclose(file) == 0 && written;
 }
 
-void HeadlessSetMouse(uint16_t x, uint16_t y) {
-    DevicePointer.position.x = x > 639 ? 639 : x;
-    DevicePointer.position.y = y > 199 ? 199 : y;
-}
+void HeadlessSetMouse(uint16_t x, uint16_t y) { MoveDevicePointer(x, y); }
 
 void HeadlessSetButtons(uint8_t buttons) { DevicePointer.position.buttons = buttons & 7; }
 

@@ -6,6 +6,8 @@
 
 namespace {
 
+uint16_t Clamp(int value, int limit) { return static_cast<uint16_t>(value < 0 ? 0 : value > limit ? limit : value); }
+
 PointerStatus StartState() {
     PointerStatus pointer{};
     pointer.position = {320, 100, 0};
@@ -16,6 +18,11 @@ PointerStatus StartState() {
 }  // namespace
 
 PointerStatus DevicePointer = StartState();
+
+void MoveDevicePointer(int x, int y) {
+    DevicePointer.position.x = Clamp(x, 639);
+    DevicePointer.position.y = Clamp(y, 199);
+}
 
 void ResetDevicePointer() { DevicePointer = StartState(); }
 

@@ -14,6 +14,10 @@ struct PointerStatus {
 // The one mouse device of the program (mouse.h works on it).
 extern PointerStatus DevicePointer;
 
+// Puts the pointer at (x, y) in driver units, held inside the screen
+// (0..639, 0..199): the backends' input may lie outside the picture.
+void MoveDevicePointer(int x, int y);
+
 // Back to the state at program start: centred, hidden, no button, a shape
 // that shows nothing.
 void ResetDevicePointer();

@@ -11,16 +11,13 @@ namespace {
 constexpr uint64_t PumpIntervalMicroseconds = 4000;
 uint64_t NextPumpAt = 0;
 
-uint16_t Clamp(int value, int limit) { return static_cast<uint16_t>(value < 0 ? 0 : value > limit ? limit : value); }
-
 // Window coordinates to driver units, whatever the window's size.
 void MovePointer(int x, int y) {
     int width, height;
     SDL_GetWindowSize(DisplayWindow(), &width, &height);
     SDL_Rect area = LetterboxRect(width, height);
     if (area.w <= 0 || area.h <= 0) return;
-    DevicePointer.position.x = Clamp((x - area.x) * 640 / area.w, 639);
-    DevicePointer.position.y = Clamp((y - area.y) * 200 / area.h, 199);
+    MoveDevicePointer((x - area.x) * 640 / area.w, (y - area.y) * 200 / area.h);
 }
 
 int ButtonIndex(uint8_t button) {

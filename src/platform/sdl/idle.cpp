@@ -1,6 +1,6 @@
-// The waits of the game in the window: serve the window, then sleep until the
-// earliest of the wait's end, the next timer tick and the next window event,
-// and deliver the ticks that fell due, all on the game's one thread. A sleep
+// The waits of the game in the window (the rule is RealTimeWait): serve the
+// window, then sleep until the earliest of the wait's end, the next timer
+// tick and the next window event, all on the game's one thread. A sleep
 // with the window open waits on the window's events, so input ends it at once
 // and nothing polls meanwhile.
 #include <algorithm>
@@ -10,8 +10,7 @@
 #include "platform/journal/backend.h"
 #include "platform/menu/player_menu.h"
 #include "platform/runtime/idle_services.h"
-#include "platform/runtime/quit_request.h"
-#include "platform/runtime/timer_schedule.h"
+#include "platform/runtime/real_time_wait.h"
 #include "platform/keyboard/typematic.h"
 #include "platform/sdl/internal.h"
 
@@ -58,28 +57,16 @@ bool ServeAndSleep(uint64_t wakeAt) {
     return Sleep(wakeAt - presentAt < PresentGuardMicroseconds ? wakeAt : presentAt);
 }
 
+// The wait rule calls it directly (a lambda, not a pointer to it).
+constexpr auto Serve = [](uint64_t wakeAt) { return ServeAndSleep(wakeAt); };
+
 }  // namespace
 
 void BackendWait(JournalKind kind, uint64_t deadlineMicroseconds) {
-    uint64_t end = kind == JournalKind::IdleStep ? BackendMicroseconds() + StepMicroseconds : deadlineMicroseconds;
-    for (;;) {
-        bool input = ServeAndSleep(std::min(end, NextTimerTickAt()));
-        uint64_t now = BackendMicroseconds(), ticks = TimerTicksDelivered();
-        ServeTimer(now);
-        if (now >= end) return;
-        // The retrace returns at the start of the refresh, whatever came
-        // meanwhile. The other waits end at a tick, input or a quit request,
-        // and the game looks at what changed; waking to present the screen
-        // or for nothing does not end them.
-        if (kind != JournalKind::Retrace && (input || ticks != TimerTicksDelivered() || QuitRequestPending())) return;
-    }
+    RealTimeWait(kind, deadlineMicroseconds, StepMicroseconds, Serve);
 }
 
-void BackendReplayWait(JournalKind, uint64_t, uint64_t paceUntil) {
-    // A window event ends the pause, so that Esc is seen at once; the
-    // next wait makes up the pace.
-    while (!ServeAndSleep(paceUntil) && BackendMicroseconds() < paceUntil) {}
-}
+void BackendReplayWait(JournalKind, uint64_t, uint64_t paceUntil) { RealTimeReplayWait(paceUntil, Serve); }
 
 void BackendServe() { ServeAndSleep(0); }
 

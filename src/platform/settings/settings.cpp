@@ -12,6 +12,7 @@
 #include "platform/audio.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/key_codes.h"
 
 namespace {
 
@@ -89,16 +90,12 @@ bool ParseBinding(const std::string& text, PadBinding* binding, std::string* err
     return true;
 }
 
-// As the play loop reads keystrokes: letters in upper case, Ctrl+letter
-// codes (Enter, Tab, Backspace) as the letter, keys without a character by
-// their scan code.
-int PlayCode(const HeldKey& key) {
+// The key as the play loop reads it (PlayKeyForKeystroke): letters in upper
+// case, Ctrl+letter codes (Enter, Tab, Backspace) as the letter.
+uint8_t PlayCode(const HeldKey& key) {
     Keystroke stroke{};
     KeystrokeForKey(key.key, key.modifiers, &stroke);
-    int c = stroke.character;
-    if (c == 0) return 256 + stroke.scanCode;
-    if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
-    return c < 27 ? c + 64 : c;
+    return PlayKeyForKeystroke(stroke);
 }
 
 std::string KeyRole(int player, int action) {
@@ -260,7 +257,7 @@ void Take(Reading& r, const SettingsLine& line) {
 // the game sees it: "" for the other keys.
 std::string ReservedKeyProblem(const HeldKey& key) {
     int code = PlayCode(key);
-    if (code == PlayCode({KeyF1, KeyModifiers{}})) return "F1 skips a level in play";
+    if (code == F1Key) return "F1 skips a level in play";
     if (code == PlayCode({KeyF10, KeyModifiers{}})) return "F10 opens the player's menu";
     return "";
 }

@@ -19,12 +19,14 @@ ShownScreen Shown;
 double NextPresentAt = 0;
 uint32_t Composed[PageBytes];
 
+// clang-format off
 EM_JS(void, DrawCanvas, (const uint8_t* rgba), {
     const canvas = document.getElementById("screen");
     const context = canvas.getContext("2d");
     context.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 320 * 200 * 4), 320, 200), 0, 0);
     if (Module.onPresent) Module.onPresent(performance.now());
 });
+// clang-format on
 
 EM_JS(void, ShowCanvas, (bool shown), { document.body.classList.toggle("graphics", shown); });
 

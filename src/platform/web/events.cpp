@@ -14,23 +14,22 @@ constexpr const char* Canvas = "#screen";
 
 uint64_t InputEvents = 0;
 
-uint16_t Clamp(int value, int limit) { return static_cast<uint16_t>(value < 0 ? 0 : value > limit ? limit : value); }
-
 uint64_t NowMicroseconds() { return static_cast<uint64_t>(WebNowMilliseconds() * 1000); }
 
 // The pointer over the canvas in driver units, whatever size the page gives
 // the canvas; also for a release outside it.
+// clang-format off
 EM_JS(void, ReadPointerOnCanvas, (double clientX, double clientY, int* x, int* y), {
     const area = document.getElementById("screen").getBoundingClientRect();
     HEAP32[x >> 2] = area.width > 0 ? Math.floor((clientX - area.left) * 640 / area.width) : 320;
     HEAP32[y >> 2] = area.height > 0 ? Math.floor((clientY - area.top) * 200 / area.height) : 100;
 });
+// clang-format on
 
 void MovePointer(const EmscriptenMouseEvent& event) {
     int x, y;
     ReadPointerOnCanvas(event.clientX, event.clientY, &x, &y);
-    DevicePointer.position.x = Clamp(x, 639);
-    DevicePointer.position.y = Clamp(y, 199);
+    MoveDevicePointer(x, y);
 }
 
 // The browser numbers the buttons left, middle, right; the driver left, right, middle.

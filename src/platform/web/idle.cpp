@@ -1,4 +1,4 @@
-// The waits of the game: serve every device, then give the browser control
+// The waits of the game (the rule is RealTimeWait): serve every device, then give the browser control
 // until the next thing falls due, and deliver the timer ticks that fell due.
 // The game's waits are plain loops; ASYNCIFY turns each sleep here into a
 // return to the browser's event loop, which delivers input, draws the page
@@ -9,13 +9,12 @@
 
 #include "platform/menu/player_menu.h"
 #include "platform/runtime/idle_services.h"
-#include "platform/runtime/quit_request.h"
-#include "platform/runtime/timer_schedule.h"
+#include "platform/runtime/real_time_wait.h"
 #include "platform/web/internal.h"
 
 namespace {
 
-constexpr double StepMilliseconds = 1;
+constexpr uint64_t StepMicroseconds = 1000;
 constexpr unsigned MenuStepMilliseconds = 20;
 
 double Milliseconds(uint64_t microseconds) {
@@ -34,8 +33,8 @@ double ServeDevices(double now) {
 // Serves the devices and gives the browser control until wakeAt at most;
 // true when input came meanwhile. Even a step that is due at once yields, so
 // the page stays alive through loops that only poll.
-bool ServeAndYield(double wakeAt) {
-    wakeAt = std::min(wakeAt, ServeDevices(WebNowMilliseconds()));
+bool ServeAndYield(uint64_t wakeAtMicroseconds) {
+    double wakeAt = std::min(Milliseconds(wakeAtMicroseconds), ServeDevices(WebNowMilliseconds()));
     uint64_t inputBefore = WebInputEvents();
     double now = WebNowMilliseconds();
     emscripten_sleep(wakeAt > now ? static_cast<unsigned>(std::ceil(wakeAt - now)) : 0);
@@ -43,27 +42,16 @@ bool ServeAndYield(double wakeAt) {
     return WebInputEvents() != inputBefore;
 }
 
+// The wait rule calls it directly (a lambda, not a pointer to it).
+constexpr auto Serve = [](uint64_t wakeAt) { return ServeAndYield(wakeAt); };
+
 }  // namespace
 
 void BackendWait(JournalKind kind, uint64_t deadlineMicroseconds) {
-    double end =
-        kind == JournalKind::IdleStep ? WebNowMilliseconds() + StepMilliseconds : Milliseconds(deadlineMicroseconds);
-    for (;;) {
-        uint64_t ticks = TimerTicksDelivered();
-        bool input = ServeAndYield(std::min(end, Milliseconds(NextTimerTickAt())));
-        ServeTimer(BackendMicroseconds());
-        if (WebNowMilliseconds() >= end) return;
-        // The retrace returns at the start of the refresh, whatever came
-        // meanwhile; the other waits end at a tick, input or a quit request.
-        if (kind != JournalKind::Retrace && (input || ticks != TimerTicksDelivered() || QuitRequestPending())) return;
-    }
+    RealTimeWait(kind, deadlineMicroseconds, StepMicroseconds, Serve);
 }
 
-void BackendReplayWait(JournalKind, uint64_t, uint64_t paceUntil) {
-    // Input ends the pause, so that Esc is seen at once; the next wait
-    // makes up the pace.
-    while (!ServeAndYield(Milliseconds(paceUntil)) && BackendMicroseconds() < paceUntil) {}
-}
+void BackendReplayWait(JournalKind, uint64_t, uint64_t paceUntil) { RealTimeReplayWait(paceUntil, Serve); }
 
 void BackendServe() { ServeAndYield(0); }
 

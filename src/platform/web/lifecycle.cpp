@@ -11,9 +11,11 @@
 #include "platform/timer.h"
 
 namespace {
+// clang-format off
 EM_JS(void, ShowEnd, (int code), {
     if (Module.onGameEnd) Module.onGameEnd(code);
 });
+// clang-format on
 }  // namespace
 
 void PlatformExit(int code) {

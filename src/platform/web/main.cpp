@@ -13,9 +13,11 @@
 
 namespace {
 
+// clang-format off
 EM_JS(void, GameFolderReady, (), {
     if (Module.onGameFolderReady) Module.onGameFolderReady();
 });
+// clang-format on
 
 // Sound Blaster 16 at 44100 Hz, for a first visit (there is no set-up program).
 SoundConfig DefaultWebConfig() {

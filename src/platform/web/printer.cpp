@@ -9,20 +9,19 @@ namespace {
 
 std::string Printed;
 
+// clang-format off
 EM_JS(void, OfferDownload, (const char* name, const char* data, int size), {
-    const blob = new Blob([HEAPU8.slice(data, data + size)], {
-        type:
-            "text/plain"
-    });
+    const blob = new Blob([HEAPU8.slice(data, data + size)], {type: "text/plain"});
     const link = document.createElement("a");
     link.href = URL.createObjectURL(blob);
     link.download = UTF8ToString(name);
     document.body.appendChild(link);
     link.click();
     link.remove();
-    setTimeout(() = > URL.revokeObjectURL(link.href), 10000);
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
     if (Module.onDownload) Module.onDownload(link.download, size);
 });
+// clang-format on
 
 }  // namespace
 
