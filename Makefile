@@ -20,6 +20,8 @@ PACKAGES += libenet-dev
 PACKAGES += x11-xserver-utils libx11-dev
 # The browser build and its tests (node and npm come with the machine).
 PACKAGES += emscripten chromium
+# The plain, sanitized and fuzz builds keep their objects between runs.
+PACKAGES += ccache
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 ASAN_BUILD := build/asan
@@ -27,7 +29,8 @@ FUZZ_BUILD := build/fuzz
 FUZZ_TEST_SECONDS := 3
 FUZZ_SECONDS := 600
 FUZZ_JOBS := 3
-CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(CI),-DKELDORAN_WERROR=ON,) \
+# Expanded where used, after deps has installed ccache.
+CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(CI),-DKELDORAN_WERROR=ON,) \
                $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
 
 # Emscripten's tools run on node, which must find Debian's node modules (acorn).

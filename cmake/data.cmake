@@ -5,7 +5,20 @@ file(GLOB KELDORAN_DATAGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/d
 list(FILTER KELDORAN_DATAGEN_SOURCES EXCLUDE REGEX "/main\\.cpp$")
 add_library(keldoran_datagen OBJECT ${KELDORAN_DATAGEN_SOURCES})
 add_executable(datagen ${CMAKE_SOURCE_DIR}/tools/datagen/main.cpp)
-target_link_libraries(datagen PRIVATE keldoran_datagen Threads::Threads)
+target_link_libraries(datagen PRIVATE Threads::Threads)
+if(KELDORAN_SANITIZE OR KELDORAN_FUZZ)
+  # A build tool: sanitized, each of its runs (the build's and the data
+  # tests') would take minutes, and the data tests check its code under the
+  # sanitizers through keldoran_datagen all the same.
+  target_sources(datagen PRIVATE ${KELDORAN_DATAGEN_SOURCES})
+  foreach(property COMPILE_OPTIONS LINK_OPTIONS)
+    get_target_property(options datagen ${property})
+    list(FILTER options EXCLUDE REGEX "^-f(no-)?sanitize")
+    set_target_properties(datagen PROPERTIES ${property} "${options}")
+  endforeach()
+else()
+  target_link_libraries(datagen PRIVATE keldoran_datagen)
+endif()
 
 file(GLOB_RECURSE KELDORAN_DATA_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 # The level files are outputs too, so that deleting one (to have the shipped

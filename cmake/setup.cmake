@@ -36,4 +36,4 @@ add_executable(test_setup ${KELDORAN_SETUP_TESTS}
 target_link_libraries(test_setup PRIVATE keldoran_setup keldoran_setup_shared GTest::gtest_main)
 target_compile_definitions(test_setup PRIVATE KELDORAN_SETUP="$<TARGET_FILE:setup>")
 add_dependencies(test_setup setup)
-gtest_discover_tests(test_setup DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+keldoran_discover_tests(test_setup SLOW SetupInTmuxTest.*)

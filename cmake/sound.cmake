@@ -16,4 +16,4 @@ target_link_libraries(test_sound PRIVATE keldoran_test_support keldoran_core kel
   keldoran_platform_common keldoran_platform_headless PkgConfig::OPENMPT
   GTest::gtest_main Threads::Threads)
 add_dependencies(test_sound keldoran-headless game)
-gtest_discover_tests(test_sound DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+keldoran_discover_tests(test_sound)

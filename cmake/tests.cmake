@@ -7,6 +7,10 @@ target_compile_definitions(keldoran_test_support PUBLIC
   KELDORAN_GAME_DIR="${GAME_DIR}"
   KELDORAN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
+# The areas' slow cases (see keldoran_discover_tests).
+set(KELDORAN_SLOW_TESTS_data DataFiles.TheGenerator* GameFolder.* Generator.* Levels.*)
+set(KELDORAN_SLOW_TESTS_net NetworkGameTest.* NetSessionTest.*)
+set(KELDORAN_SLOW_TESTS_platform JournalSessionTest.*)
 file(GLOB KELDORAN_TEST_AREAS LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/*)
 foreach(area IN LISTS KELDORAN_TEST_AREAS)
   if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/${area} OR area STREQUAL "support" OR area STREQUAL "setup" OR area STREQUAL "sound" OR area STREQUAL "sdl")
@@ -20,7 +24,7 @@ foreach(area IN LISTS KELDORAN_TEST_AREAS)
   target_link_libraries(test_${area} PRIVATE keldoran_test_support keldoran_core keldoran_input
     keldoran_platform_common keldoran_platform_headless GTest::gtest_main Threads::Threads)
   add_dependencies(test_${area} keldoran-headless game)
-  gtest_discover_tests(test_${area} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  keldoran_discover_tests(test_${area} SLOW ${KELDORAN_SLOW_TESTS_${area}})
 endforeach()
 
 # The SDL backend itself, under a virtual X server with silent audio.
@@ -29,5 +33,5 @@ add_executable(test_sdl ${KELDORAN_SDL_TESTS})
 target_link_libraries(test_sdl PRIVATE keldoran_platform_common keldoran_platform_sdl GTest::gtest_main Threads::Threads)
 add_test(NAME sdl_backend COMMAND test_sdl)
 # SDL and the X libraries keep allocations until the process ends.
-set_tests_properties(sdl_backend PROPERTIES TIMEOUT 120
+set_tests_properties(sdl_backend PROPERTIES TIMEOUT 120 COST 100
   ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=x11;ASAN_OPTIONS=detect_leaks=0")

@@ -22,15 +22,17 @@ sockaddr_in Loopback(uint16_t port) {
 
 }  // namespace
 
-uint16_t FreeUdpPort() {
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+SilentUdpPort::SilentUdpPort() : fd(socket(AF_INET, SOCK_DGRAM, 0)) {
     sockaddr_in address = Loopback(0);
     bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     socklen_t size = sizeof address;
     getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    close(fd);
-    return ntohs(address.sin_port);
+    port = ntohs(address.sin_port);
 }
+
+SilentUdpPort::~SilentUdpPort() { close(fd); }
+
+uint16_t FreeUdpPort() { return SilentUdpPort().Port(); }
 
 void SendGarbage(uint16_t port, int count, int gapMs) {
     int fd = socket(AF_INET, SOCK_DGRAM, 0);

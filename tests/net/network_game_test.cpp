@@ -110,13 +110,9 @@ class Machine {
         Wait();
     }
     // Waits (a guard of 60 s) until the program's output holds text.
-    bool Says(const std::string& text) const {
-        for (int i = 0; i < 6000; ++i) {
-            if (Output().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
+    bool Says(const std::string& text) const { return ComesToHold("output.txt", text); }
+    // The same for its trace: the game's events as they happen.
+    bool Traces(const std::string& text) const { return ComesToHold("trace.txt", text); }
     std::string Output() const { return ReadFileText("output.txt"); }
     std::string ReadFileText(const std::string& name) const {
         std::vector<uint8_t> bytes = ReadBytes(folder_ + "/" + name);
@@ -124,6 +120,13 @@ class Machine {
     }
 
   private:
+    bool ComesToHold(const std::string& name, const std::string& text) const {
+        for (int i = 0; i < 6000; ++i) {
+            if (ReadFileText(name).find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
     std::string folder_;
     pid_t pid_ = -1;
 };
@@ -189,7 +192,7 @@ TEST_F(NetworkGameTest, AJoinedMachineKilledLeavesTheGameUntouched) {
     Machine one(Folder("one"), All(), JoinArguments(port));
     Machine two(Folder("two"), {}, JoinArguments(port));
     ASSERT_TRUE(host.Says("machine 2 joined"));
-    std::this_thread::sleep_for(std::chrono::seconds(12));
+    ASSERT_TRUE(host.Traces("LevelStart"));  // in the middle of the game
     two.Kill();
     EXPECT_EQ(host.Wait(), 0) << host.Output();
     EXPECT_EQ(one.Wait(), 0) << one.Output();
@@ -205,7 +208,7 @@ TEST_F(NetworkGameTest, AHostKilledEndsTheJoinedGameWithAMessage) {
     Machine host(Folder("host"), {}, HostArguments(port, 1));
     Machine one(Folder("one"), All(), JoinArguments(port));
     ASSERT_TRUE(host.Says("machine 1 joined"));
-    std::this_thread::sleep_for(std::chrono::seconds(12));
+    ASSERT_TRUE(host.Traces("LevelStart"));  // in the middle of the game
     host.Kill();
     EXPECT_EQ(one.Wait(), 0) << one.Output();
     EXPECT_NE(one.Output().find("the host at 127.0.0.1:" + std::to_string(port) + " went away"), std::string::npos)

@@ -36,10 +36,13 @@ bool Reported(const std::string& part) {
 // so that the joined sessions can wait for their welcome on this one.
 class RunningHost {
   public:
-    explicit RunningHost(uint16_t hostPort) : port(hostPort) {
+    // On a port of its own choosing: one picked beforehand could be taken
+    // by another program in between.
+    RunningHost() {
         std::string error;
-        started = host.Start(port, CollectKey, this, &error);
+        started = host.Start(0, CollectKey, this, &error);
         EXPECT_TRUE(started) << error;
+        port = host.Port();
         server = std::thread([this] {
             while (!stop) {
                 {
@@ -65,7 +68,7 @@ class RunningHost {
         return keys;
     }
 
-    uint16_t port;
+    uint16_t port = 0;
     bool started = false;
 
   private:
@@ -115,7 +118,7 @@ class NetSessionTest : public ::testing::Test {
 };
 
 TEST_F(NetSessionTest, ThreeMachinesGetTheWholeStreamAndTheFourthIsRefused) {
-    RunningHost host(FreeUdpPort());
+    RunningHost host;
     ASSERT_TRUE(host.started);
     std::vector<uint8_t> journal = Journal(100000, 1);
     // Some of the journal is written before anyone joins, the rest after.
@@ -174,7 +177,7 @@ TEST_F(NetSessionTest, ThreeMachinesGetTheWholeStreamAndTheFourthIsRefused) {
 }
 
 TEST_F(NetSessionTest, AnotherVersionIsToldOnBothSides) {
-    RunningHost host(FreeUdpPort());
+    RunningHost host;
     Joined machine;
     std::string error;
     EXPECT_FALSE(machine.Join(host.port, &error, NetVersion + 1));
@@ -184,17 +187,21 @@ TEST_F(NetSessionTest, AnotherVersionIsToldOnBothSides) {
 }
 
 TEST_F(NetSessionTest, NoHostAtThePortIsToldPlainly) {
-    uint16_t port = FreeUdpPort();
+    SilentUdpPort silent;
+    uint16_t port = silent.Port();
     Joined machine;
     std::string error;
     EXPECT_FALSE(machine.session.Start("127.0.0.1", port, Joined::Collect, &machine, 1000, &error));
     EXPECT_EQ(error, "no Keldoran host answers at 127.0.0.1:" + std::to_string(port));
-    EXPECT_FALSE(machine.session.Start("no-such-host.invalid", port, Joined::Collect, &machine, 1000, &error));
-    EXPECT_EQ(error, "cannot find the host no-such-host.invalid");
+    // A label longer than 63 characters cannot be put in a name query, so
+    // the lookup fails on this machine without asking any name server.
+    const std::string unaskable = std::string(64, 'x') + ".invalid";
+    EXPECT_FALSE(machine.session.Start(unaskable, port, Joined::Collect, &machine, 1000, &error));
+    EXPECT_EQ(error, "cannot find the host " + unaskable);
 }
 
 TEST_F(NetSessionTest, GarbageToThePortChangesNothing) {
-    RunningHost host(FreeUdpPort());
+    RunningHost host;
     SendGarbage(host.port, 2000);
     std::vector<uint8_t> journal = Journal(5000, 2);
     host.With([&](HostSession& session) {
@@ -209,7 +216,7 @@ TEST_F(NetSessionTest, GarbageToThePortChangesNothing) {
 }
 
 TEST_F(NetSessionTest, AHostThatGoesAwayEndsTheJoinedSession) {
-    auto host = std::make_unique<RunningHost>(FreeUdpPort());
+    auto host = std::make_unique<RunningHost>();
     std::string where = "127.0.0.1:" + std::to_string(host->port);
     Joined machine;
     std::string error;
@@ -223,7 +230,7 @@ TEST_F(NetSessionTest, AHostThatGoesAwayEndsTheJoinedSession) {
 // udp-relay between the machines and the host: every datagram either way is
 // 100 ms late, and 5 % never arrive.
 TEST_F(NetSessionTest, DelayAndLossBothWaysLoseNothing) {
-    RunningHost host(FreeUdpPort());
+    RunningHost host;
     Relay relay(host.port, 100, 5, 11);
     ASSERT_NE(relay.Port(), 0);
 

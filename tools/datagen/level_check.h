@@ -33,7 +33,6 @@ std::vector<std::string> CheckLevel(const Level& level, const TilePixels& tiles)
 struct Reach {
     std::vector<uint8_t> At;  // 311 x 169 positions (y * 311 + x), 1 = can stand there
 };
-Reach ReachableFrom(const Level& level, const TilePixels& tiles, int startColumn, int startRow, bool openBreakables);
 bool TouchesCell(const Reach& reach, int column, int row);
 // Cells that a figure may walk over: blank floor, start cells, pick-ups,
 // gems, teleporters, and breakable walls (blank once broken).

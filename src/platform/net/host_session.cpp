@@ -29,14 +29,15 @@ HostSession::~HostSession() {
     if (host != nullptr) enet_host_destroy(host);
 }
 
-bool HostSession::Start(uint16_t port, KeySink keys, void* context, std::string* error) {
+bool HostSession::Start(uint16_t wantedPort, KeySink keys, void* context, std::string* error) {
     if (!StartEnet(error)) return false;
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
-    address.port = port;
+    address.port = wantedPort;
     host = enet_host_create(&address, MaxJoined + SpareSlots, 1, 0, 0);
     if (host == nullptr) {
-        *error = "cannot take port " + std::to_string(port) + " for network play (is another game hosting there?)";
+        *error =
+            "cannot take port " + std::to_string(wantedPort) + " for network play (is another game hosting there?)";
         return false;
     }
     host->maximumPacketSize = LargestPacket;
@@ -45,6 +46,7 @@ bool HostSession::Start(uint16_t port, KeySink keys, void* context, std::string*
     machines.assign(host->peerCount, Machine{});
     keySink = keys;
     keyContext = context;
+    port = enet_socket_get_address(host->socket, &address) == 0 ? address.port : wantedPort;
     NetReport("hosting network play on port " + std::to_string(port));
     return true;
 }

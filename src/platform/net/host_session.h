@@ -21,8 +21,11 @@ class HostSession {
     HostSession& operator=(const HostSession&) = delete;
     ~HostSession();
 
-    // Listens on every interface at port; false with *error when it cannot.
+    // Listens on every interface at port (0: any free port, see Port());
+    // false with *error when it cannot.
     bool Start(uint16_t port, KeySink keys, void* context, std::string* error);
+    // The port it listens on, once started.
+    uint16_t Port() const { return port; }
     // More journal bytes: kept for machines that join later, sent at the next Pump.
     void Stream(const uint8_t* bytes, size_t size);
     // Serves the network: handshakes, keys, departures, and sends what Stream
@@ -56,6 +59,7 @@ class HostSession {
     Machine& Of(_ENetPeer* peer);
 
     _ENetHost* host = nullptr;
+    uint16_t port = 0;
     KeySink keySink = nullptr;
     void* keyContext = nullptr;
     std::vector<uint8_t> journal;
