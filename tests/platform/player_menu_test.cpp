@@ -300,12 +300,6 @@ TEST_F(PlayerMenuSession, AScreenshotGoesToThePlayersPicturesFolder) {
 // recording cut short, replayed in the window: its message waits there for a
 // key instead of the window vanishing.
 const char* const WindowMenu = R"sh(
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display 2>/dev/null &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null' EXIT
-for i in $(seq 60); do [ -s display ] && break; sleep 0.5; done
-[ -s display ] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(cat display)"
 export ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 ./keldoran >game.log 2>&1 &
 game=$!
@@ -337,7 +331,7 @@ TEST_F(PlayerMenuSession, InTheWindow) {
     journal.resize(journal.size() / 2);
     WriteBytes(Path("cut.kjn"), journal);
 
-    WriteText(Path("menu.sh"), WindowMenu);
+    WriteText(Path("menu.sh"), std::string(StartXvfbShell) + WindowMenu);
     int status = std::system(("cd '" + folder + "' && sh menu.sh").c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 3) << ReadFile(Path("game.log")) << ReadFile(Path("replay.log"));

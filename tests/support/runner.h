@@ -69,6 +69,10 @@ std::string FindTrace(const GameRun& run, const std::string& event, const std::s
 // The virtual time in seconds at the start of a trace line.
 double TraceSeconds(const std::string& line);
 
+// Shell lines that start an X server of the script's own (Xvfb) and export
+// its DISPLAY, for scripts that drive the game's window with xdotool.
+extern const char* const StartXvfbShell;
+
 // A screenshot written by the runner as 320 x 200 RGB triples (empty when the
 // file is missing or not a PNG of stored blocks, as the runner writes them).
 std::vector<uint8_t> ReadScreenshot(const std::string& path);
