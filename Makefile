@@ -8,6 +8,8 @@
 # make bench build and print the benchmark figures
 # make format  format the C++ sources;  make format-check  fails on any unformatted line
 # make web   the browser build in build/web;  make serve-web  serves it on 127.0.0.1
+# make windows  the Windows programs in build/windows and build/keldoran-windows-VERSION.zip
+# make test-windows  the Windows programs under Wine, against the Linux ones
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libgtest-dev libncurses-dev \
             libopenmpt-dev openmpt123 tmux xvfb xauth \
@@ -22,6 +24,9 @@ PACKAGES += x11-xserver-utils libx11-dev
 PACKAGES += emscripten chromium
 # The plain, sanitized and fuzz builds keep their objects between runs.
 PACKAGES += ccache
+# The Windows build (Debian's mingw-w64; SDL2 from Debian's source package)
+# and its tests under Wine.
+PACKAGES += g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev zip wine wine64
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 ASAN_BUILD := build/asan
@@ -38,7 +43,13 @@ EMSCRIPTEN_ENV := NODE_PATH=$(firstword $(wildcard /usr/share/nodejs /usr/lib/no
 WEB_BUILD := $(BUILD)/web-cmake
 WEB_PORT := 8000
 
-.PHONY: all deps build run test format format-check test-plain test-sanitized test-web web web-test-deps serve-web test-fuzz fuzz fuzz-long bench clean
+VERSION := $(shell awk '/^project.Keldoran VERSION/ {print $$3}' CMakeLists.txt)
+WINDOWS_BUILD := $(BUILD)/windows-cmake
+WINDOWS_DEPS := $(BUILD)/windows-deps
+# Wine without the Mono and Gecko install dialogs, quiet, in a prefix made anew by each test run.
+WINE_ENV := WINEPREFIX=$(CURDIR)/$(BUILD)/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+
+.PHONY: all deps build run test format format-check test-plain test-sanitized test-web web web-test-deps serve-web test-fuzz fuzz fuzz-long windows test-windows bench clean
 
 all: build
 
@@ -54,7 +65,7 @@ build: deps
 run: build
 	cd $(BUILD)/game && ./keldoran
 
-test: format-check test-plain test-sanitized test-fuzz test-web
+test: format-check test-plain test-sanitized test-fuzz test-web test-windows
 
 # clang-format with the project's .clang-format, on every tracked C++ file.
 FORMAT_FILES = git ls-files '*.cpp' '*.h'
@@ -65,13 +76,13 @@ format-check: deps
 	$(FORMAT_FILES) | xargs clang-format --dry-run --Werror
 
 test-plain: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE windows
 
 test-sanitized: deps
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DKELDORAN_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@[ -e $(ASAN_BUILD)/game/KELDORAN.CFG ] || sh tools/default-config.sh $(ASAN_BUILD)/game/KELDORAN.CFG
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE windows
 
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKELDORAN_FUZZ=ON
@@ -100,6 +111,20 @@ test-web: web web-test-deps
 serve-web: web
 	@echo "Keldoran in the browser: http://127.0.0.1:$(WEB_PORT)/  (Ctrl+C stops)"
 	cd $(BUILD)/web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+windows: build
+	sh tools/add-debian-sources.sh
+	JOBS=$(JOBS) sh tools/windows-deps.sh $(WINDOWS_DEPS)
+	cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake -DKELDORAN_WINDOWS_DEPS=$(CURDIR)/$(WINDOWS_DEPS)/prefix \
+	  -DCMAKE_RUNTIME_OUTPUT_DIRECTORY=$(CURDIR)/$(BUILD)/windows
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	sh tools/windows-package.sh $(BUILD) $(VERSION)
+
+test-windows: windows
+	rm -rf $(BUILD)/wine && $(WINE_ENV) wineboot -i
+	cd $(BUILD) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS) -L windows; \
+	  status=$$?; $(WINE_ENV) wineserver -k; exit $$status
 
 bench: build web web-test-deps
 	sh tools/run-benchmarks.sh $(BUILD)

@@ -8,6 +8,14 @@ set(KELDORAN_PLATFORM_SHARED_AREAS journal keyboard pads pointer settings files 
 list(TRANSFORM KELDORAN_PLATFORM_SHARED_AREAS REPLACE "(.+)" "${CMAKE_SOURCE_DIR}/src/platform/\\1/*.cpp"
   OUTPUT_VARIABLE KELDORAN_PLATFORM_SHARED_GLOBS)
 file(GLOB KELDORAN_PLATFORM_COMMON CONFIGURE_DEPENDS ${KELDORAN_PLATFORM_SHARED_GLOBS})
+# Code for one operating system lives in files named *_posix.cpp or *_windows.cpp.
+if(WIN32)
+  set(KELDORAN_OS_SUFFIX windows)
+  list(FILTER KELDORAN_PLATFORM_COMMON EXCLUDE REGEX "_posix\\.cpp$")
+else()
+  set(KELDORAN_OS_SUFFIX posix)
+  list(FILTER KELDORAN_PLATFORM_COMMON EXCLUDE REGEX "_windows\\.cpp$")
+endif()
 keldoran_layer(platform_common SOURCES ${KELDORAN_PLATFORM_COMMON} PLATFORM keldoran_platform_headless)
 set(KELDORAN_GAME_PLATFORM keldoran_platform_headless Threads::Threads)
 

@@ -19,8 +19,9 @@ function(keldoran_layer name)
   list(TRANSFORM LAYER_BELOW PREPEND keldoran_)
   add_library(keldoran_${name} STATIC ${LAYER_SOURCES})
   target_link_libraries(keldoran_${name} PUBLIC ${LAYER_BELOW})
-  # The browser build links one program and has no headless backend.
-  if(EMSCRIPTEN)
+  # The browser and Windows builds link their programs only (the checks run
+  # in the Linux build).
+  if(EMSCRIPTEN OR WIN32)
     return()
   endif()
   add_executable(keldoran_${name}_links EXCLUDE_FROM_ALL ${KELDORAN_LAYER_CHECK_MAIN})

@@ -3,6 +3,7 @@
 pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
 
 file(GLOB KELDORAN_PLATFORM_NET CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/net/*.cpp)
+list(FILTER KELDORAN_PLATFORM_NET EXCLUDE REGEX "_windows\\.cpp$")
 add_library(keldoran_platform_net OBJECT ${KELDORAN_PLATFORM_NET})
 target_link_libraries(keldoran_platform_net PUBLIC PkgConfig::ENET)
 

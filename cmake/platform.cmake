@@ -3,6 +3,7 @@
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 
 file(GLOB KELDORAN_PLATFORM_SDL CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/sdl/*.cpp)
+list(FILTER KELDORAN_PLATFORM_SDL EXCLUDE REGEX "_windows\\.cpp$")
 list(REMOVE_ITEM KELDORAN_PLATFORM_SDL ${CMAKE_SOURCE_DIR}/src/platform/sdl/main.cpp)
 add_library(keldoran_platform_sdl OBJECT ${KELDORAN_PLATFORM_SDL})
 target_link_libraries(keldoran_platform_sdl PUBLIC PkgConfig::SDL2 Threads::Threads)

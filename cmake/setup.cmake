@@ -8,6 +8,7 @@ keldoran_layer(setup SOURCES ${KELDORAN_SETUP_SOURCES} BELOW config input
 # game's devices: safe file writes and the PC keyboard's keystrokes.
 add_library(keldoran_setup_shared OBJECT
   ${CMAKE_SOURCE_DIR}/src/platform/files/files.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/files/files_${KELDORAN_OS_SUFFIX}.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/files/memory_files.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/keyboard/pc_keys.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/keyboard/key_codes.cpp)
@@ -19,6 +20,7 @@ endif()
 file(GLOB KELDORAN_TERMINAL_CURSES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/terminal/curses_*.cpp)
 add_library(keldoran_terminal_curses OBJECT ${KELDORAN_TERMINAL_CURSES}
   ${CMAKE_SOURCE_DIR}/src/platform/terminal/escape_keys.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/terminal/live_terminal.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/terminal/terminal_cells.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/keyboard/key_queue.cpp)
 target_link_libraries(keldoran_terminal_curses PUBLIC PkgConfig::NCURSES)

@@ -13,7 +13,7 @@ set(KELDORAN_SLOW_TESTS_net NetworkGameTest.* NetSessionTest.*)
 set(KELDORAN_SLOW_TESTS_platform JournalSessionTest.*)
 file(GLOB KELDORAN_TEST_AREAS LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/*)
 foreach(area IN LISTS KELDORAN_TEST_AREAS)
-  if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/${area} OR area STREQUAL "support" OR area STREQUAL "setup" OR area STREQUAL "sound" OR area STREQUAL "sdl")
+  if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/${area} OR area STREQUAL "support" OR area STREQUAL "setup" OR area STREQUAL "sound" OR area STREQUAL "sdl" OR area STREQUAL "windows")
     continue()
   endif()
   file(GLOB area_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${area}/*.cpp)
@@ -35,3 +35,15 @@ add_test(NAME sdl_backend COMMAND test_sdl)
 # SDL and the X libraries keep allocations until the process ends.
 set_tests_properties(sdl_backend PROPERTIES TIMEOUT 120 COST 100
   ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=x11;ASAN_OPTIONS=detect_leaks=0")
+
+# The Windows programs (make windows) under Wine, against the Linux ones.
+# Labelled windows: make test-windows runs them, after the Windows build.
+file(GLOB KELDORAN_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/*.cpp)
+add_executable(test_windows ${KELDORAN_WINDOWS_TESTS} ${CMAKE_SOURCE_DIR}/tests/gameplay/game_files.cpp
+  ${CMAKE_SOURCE_DIR}/tests/gameplay/golden_game.cpp ${CMAKE_SOURCE_DIR}/tests/sdl/xvfb_environment.cpp)
+target_link_libraries(test_windows PRIVATE keldoran_test_support keldoran_core keldoran_input
+  keldoran_platform_common keldoran_platform_headless GTest::gtest_main Threads::Threads)
+target_compile_definitions(test_windows PRIVATE KELDORAN_WINDOWS_PROGRAMS="${CMAKE_BINARY_DIR}/windows"
+  KELDORAN_AFMPLAY="$<TARGET_FILE:afmplay>" KELDORAN_SETUP="$<TARGET_FILE:setup>")
+add_dependencies(test_windows keldoran-headless game afmplay setup)
+gtest_discover_tests(test_windows DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 900 LABELS windows)

@@ -32,8 +32,8 @@ int main() {
     if (outcome.saveError != 0) {
         std::error_code error;
         std::filesystem::path folder = std::filesystem::current_path(error);
-        fprintf(stderr, "setup could not save %s in %s: %s.\n", ResolveFileName(ConfigFileName).c_str(), folder.c_str(),
-                strerror(outcome.saveError));
+        fprintf(stderr, "setup could not save %s in %s: %s.\n", ResolveFileName(ConfigFileName).c_str(),
+                folder.string().c_str(), strerror(outcome.saveError));
         return 1;
     }
     if (outcome.saved) puts("Configuration saved.");

@@ -107,6 +107,7 @@ GameRun RunGame(const std::string& folder, const std::string& script, const RunO
     std::string tracePath = folder + "/.test-trace";
     WriteText(scriptPath, script);
     std::ostringstream command;
+    if (!options.launcher.empty()) command << Quoted(options.launcher) << ' ';
     command << Quoted(options.runner) << " --dir " << Quoted(folder) << " --trace " << Quoted(tracePath)
             << " --max-seconds " << options.maxSeconds;
     if (!script.empty()) command << " --script " << Quoted(scriptPath);

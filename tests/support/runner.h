@@ -55,6 +55,7 @@ struct RunOptions {
     double maxSeconds = 120;                   // --max-seconds
     std::vector<std::string> runnerArguments;  // more options of the runner (--record FILE, ...)
     std::string runner = KELDORAN_HEADLESS;
+    std::string launcher;  // a program that starts the runner ("wine"), when not empty
 };
 
 // Runs keldoran-headless in folder with the script (its lines as the runner

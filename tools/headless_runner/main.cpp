@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits.h>
@@ -128,8 +129,10 @@ Options ParseOptions(int argc, char** argv) {
     return options;
 }
 
+// A path from the root ("/x"; on Windows also "C:\x" and "\x") is kept as it is.
 std::string Absolute(const std::string& base, const std::string& path) {
-    return path.empty() || path[0] == '/' ? path : base + "/" + path;
+    std::filesystem::path given(path);
+    return path.empty() || given.has_root_directory() || given.has_root_name() ? path : base + "/" + path;
 }
 
 // name is the path as the user gave it, for the message.

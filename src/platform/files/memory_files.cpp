@@ -1,49 +1,13 @@
 // Reading files by name, from the disk or from a set served in memory.
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <strings.h>
-#include <sys/stat.h>
 
 #include "platform/files.h"
+#include "platform/files/file_system.h"
 
 namespace {
 
 MemoryFiles* Served = nullptr;
-
-// A read-only stream over a served file that behaves as one on the disk:
-// seeking past the end is allowed, and reads there give nothing.
-struct MemoryStream {
-    const std::vector<uint8_t>* bytes;
-    off64_t position;
-};
-
-ssize_t ReadMemory(void* cookie, char* into, size_t size) {
-    auto* stream = static_cast<MemoryStream*>(cookie);
-    size_t length = stream->bytes->size();
-    if (stream->position >= off64_t(length)) return 0;
-    size_t count = std::min(size, length - size_t(stream->position));
-    std::memcpy(into, stream->bytes->data() + stream->position, count);
-    stream->position += off64_t(count);
-    return ssize_t(count);
-}
-
-int SeekMemory(void* cookie, off64_t* offset, int whence) {
-    auto* stream = static_cast<MemoryStream*>(cookie);
-    off64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? stream->position : off64_t(stream->bytes->size());
-    if (*offset < -base) {
-        errno = EINVAL;
-        return -1;
-    }
-    stream->position = base + *offset;
-    *offset = stream->position;
-    return 0;
-}
-
-int CloseMemory(void* cookie) {
-    delete static_cast<MemoryStream*>(cookie);
-    return 0;
-}
 
 std::FILE* OpenMemoryFile(const std::string& name) {
     auto found = Served->find(name);
@@ -51,10 +15,7 @@ std::FILE* OpenMemoryFile(const std::string& name) {
         errno = ENOENT;
         return nullptr;
     }
-    auto* stream = new MemoryStream{&found->second, 0};
-    std::FILE* file = fopencookie(stream, "r", {ReadMemory, nullptr, SeekMemory, CloseMemory});
-    if (file == nullptr) delete stream;
-    return file;
+    return OpenMemoryStream(found->second);
 }
 
 }  // namespace
@@ -71,12 +32,7 @@ std::FILE* OpenFileForReading(const std::string& name) {
         errno = denied;
         return nullptr;
     }
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        errno = EISDIR;
-        return nullptr;
-    }
-    return std::fopen(path.c_str(), "rb");
+    return OpenExistingForReading(path);
 }
 
 void ServeMemoryFiles(MemoryFiles* files) { Served = files; }

@@ -31,7 +31,7 @@ void TraceEvent(const char* event, const std::string& fields) {
 void HeadlessSetTracePath(const char* path) {
     FinishHeadlessTrace();
     TracePath = path != nullptr ? path : "";
-    if (path != nullptr && (TraceFile = std::fopen(path, "w")) == nullptr)
+    if (path != nullptr && (TraceFile = std::fopen(path, "wb")) == nullptr)
         FailHeadlessOutput("trace", TracePath, errno);
 }
 

@@ -19,7 +19,6 @@
 #include "platform/terminal/curses_internal.h"
 #include "platform/terminal/escape_keys.h"
 #include "platform/terminal/terminal_internal.h"
-#include "platform/trace.h"
 
 namespace {
 
@@ -198,12 +197,3 @@ void PlatformIdle() {
     ReadTerminalKey();
     EndOnPendingSignal();
 }
-
-// Every step already waits for a key, which is all the set-up program waits for.
-void PlatformIdleUntil(uint64_t) { PlatformIdle(); }
-
-bool KeyboardHasKey() { return KeyQueueCount() > 0; }
-Keystroke KeyboardRead() { return KeyQueueWait(); }
-
-// The set-up program keeps no trace.
-void TraceEvent(const char*, const std::string&) {}
