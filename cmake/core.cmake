@@ -3,8 +3,8 @@
 include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
 
 # The platform code every backend shares: the journal, keys, pads, pointer,
-# settings, files, media and the idle step's services.
-set(KELDORAN_PLATFORM_SHARED_AREAS journal keyboard pads pointer settings files media runtime)
+# settings, files, media, the idle step's services and the player's menu.
+set(KELDORAN_PLATFORM_SHARED_AREAS journal keyboard pads pointer settings files media runtime menu)
 list(TRANSFORM KELDORAN_PLATFORM_SHARED_AREAS REPLACE "(.+)" "${CMAKE_SOURCE_DIR}/src/platform/\\1/*.cpp"
   OUTPUT_VARIABLE KELDORAN_PLATFORM_SHARED_GLOBS)
 file(GLOB KELDORAN_PLATFORM_COMMON CONFIGURE_DEPENDS ${KELDORAN_PLATFORM_SHARED_GLOBS})

@@ -13,6 +13,7 @@
 #include "graphics/pictures.h"
 #include "input/keycodes.h"
 #include "platform/idle.h"
+#include "platform/key_table.h"
 #include "platform/pads.h"
 #include "platform/trace.h"
 #include "services/frame_clock.h"
@@ -99,7 +100,20 @@ uint8_t TakeKey(bool& skip) {
     return key;
 }
 
-void MoveAndFire(uint8_t key) {
+// The keys of this frame, each acted on by TakeKey as it is taken: one key,
+// as the game always took them, or with the setting every waiting key, so
+// that four players' keys do not wait behind each other. Returns how many.
+int TakeKeys(uint8_t (&keys)[KeyboardQueueSize], bool& skip) {
+    int count = 0;
+    do {
+        uint8_t key = TakeKey(skip);
+        if (key == 0) break;
+        keys[count++] = key;
+    } while (PlayTakesEveryKey() && !skip && !GameOverFlag && count < KeyboardQueueSize);
+    return count;
+}
+
+void MoveAndFire(const uint8_t* keys, int count) {
     for (int k = 1; k <= PlayerCount; ++k) {
         if (!Players[k].dead) {
             MovePlayer(k);
@@ -111,8 +125,12 @@ void MoveAndFire(uint8_t key) {
             DrawWeaponPanel();
         }
     }
-    int k = FiringPlayer(key);
-    if (k != 0 && Players[k].ammo > 0 && !Players[k].dead) {
+    bool fired[5] = {};  // by player, 1-based as Players
+    for (int i = 0; i < count; ++i) {
+        int k = FiringPlayer(keys[i]);
+        // One shot a player a frame, however many fire keys came.
+        if (k == 0 || fired[k] || Players[k].ammo <= 0 || Players[k].dead) continue;
+        fired[k] = true;
         FireShot(k);
         // Counted down even when no shot could be made.
         if (Players[k].weapon != 1) Players[k].ammo--;
@@ -225,10 +243,11 @@ bool PlayFrame() {
     MoveShots();
     for (int k = 1; k <= PlayerCount; ++k)
         if (++Players[k].animationFrame == 3) Players[k].animationFrame = 1;
-    bool skip;
-    uint8_t key = TakeKey(skip);
+    bool skip = false;
+    uint8_t keys[KeyboardQueueSize];
+    int count = TakeKeys(keys, skip);
     if (skip) return true;
-    MoveAndFire(key);
+    MoveAndFire(keys, count);
     ReleaseTeleportLocks();
     DrawTeleporters();
     return !AnyGemPresent() && FinishLevel();

@@ -13,3 +13,10 @@ void AudioDeviceClose();
 // Keeps the fill routine from running while the caller changes what it reads.
 void AudioDeviceLock();
 void AudioDeviceUnlock();
+
+// The player's volumes (KELDORAN.INI, the player's menu) as gains of the
+// mixer: PlayerGainUnity leaves the sound as it is, 0 silences it. Safe to
+// read from the audio thread.
+constexpr int PlayerGainUnity = 256;
+int PlayerMusicGain();
+int PlayerEffectsGain();

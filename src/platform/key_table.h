@@ -13,3 +13,7 @@ constexpr int KeyTablePlayers = 4;
 // player 1..4; actions in the order of the game's directions, then fire.
 Keystroke PlayKeystroke(int player, PlayAction action);
 Keystroke QuitKeystroke();
+
+// True when the play loop takes every waiting key in a frame (KELDORAN.INI
+// [play] every key each frame); false, as the game always did, one a frame.
+bool PlayTakesEveryKey();

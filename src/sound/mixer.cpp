@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include "platform/audio.h"
 #include "sound/kit_state.h"
 
 Voice Voices[KitVoices];
@@ -96,6 +97,8 @@ void VoiceGains(const Voice& v, int& left, int& right) {
     // The Gravis Ultrasound has no amplification; the Sound Blaster mixer does.
     int amplification = KitCardType == 5 ? 255 : KitAmplification;
     int64_t level = int64_t(std::clamp(v.Volume, 0, 64)) * musicVolume * amplification;
+    // The player's volume for music or effects, on top of the game's own.
+    level = level * (v.Music ? PlayerMusicGain() : PlayerEffectsGain()) / PlayerGainUnity;
     int pan = std::clamp(v.Pan, 0, 128);
     left = int(level * 2 * (128 - pan) * (1 << GainBits) / Full);
     right = int(level * 2 * pan * (1 << GainBits) / Full);

@@ -253,16 +253,8 @@ TEST(JournalCodecTest, EveryChangedByteIsFound) {
 }
 
 // Sessions of the real program with the game's data, recorded and replayed.
-class JournalSessionTest : public GameFolderTest {
+class JournalSessionTest : public GameCopyTest {
   protected:
-    void SetUp() override {
-        GameFolderTest::SetUp();
-        for (const auto& entry : std::filesystem::directory_iterator(KELDORAN_GAME_DIR))
-            if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), Path(entry.path().filename()));
-        std::filesystem::remove(Path("KELDORAN.HSC"));
-        WriteConfig(folder, 4);
-    }
-
     GameRun Record(const std::string& script, const std::string& journal) {
         RunOptions options;
         options.runnerArguments = {"--record", journal};
@@ -414,12 +406,6 @@ TEST_F(JournalSessionTest, ARecordingThatCannotBeWrittenSaysSoAndFails) {
 // the players leave with Esc, the game-over screen, the About screen; there
 // the window is captured (640 x 480 RGB) and the game gets SIGTERM.
 const char* const WindowSession = R"sh(
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display 2>/dev/null &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null' EXIT
-for i in $(seq 60); do [ -s display ] && break; sleep 0.5; done
-[ -s display ] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(cat display)"
 # What X and SDL leave allocated at the exit is not ours to report.
 ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
   ./keldoran --record window.kjn >game.log 2>&1 &
@@ -434,7 +420,7 @@ wait $game
 )sh";
 
 TEST_F(JournalSessionTest, AWindowSessionReplaysHeadlessWithTheSameScoresAndScreen) {
-    WriteText(Path("session.sh"), WindowSession);
+    WriteText(Path("session.sh"), std::string(StartXvfbShell) + WindowSession);
     int status = std::system(("cd '" + folder + "' && sh session.sh").c_str());
     ASSERT_EQ(status, 0) << "the recorded game did not end cleanly";
     std::vector<uint8_t> scores = ReadBytes(Path("KELDORAN.HSC")), window = ReadBytes(Path("window.rgb"));

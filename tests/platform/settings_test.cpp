@@ -39,6 +39,10 @@ void ExpectSame(const Settings& a, const Settings& b) {
     EXPECT_EQ(a.renderer, b.renderer);
     EXPECT_EQ(a.verticalSync, b.verticalSync);
     EXPECT_EQ(a.audioBufferFrames, b.audioBufferFrames);
+    EXPECT_EQ(a.musicVolume, b.musicVolume);
+    EXPECT_EQ(a.effectsVolume, b.effectsVolume);
+    EXPECT_EQ(a.mute, b.mute);
+    EXPECT_EQ(a.everyKeyEachFrame, b.everyKeyEachFrame);
     EXPECT_EQ(a.stickDeadZone, b.stickDeadZone);
     for (int p = 0; p < KeyTablePlayers; ++p) EXPECT_EQ(a.padPins[p], b.padPins[p]);
     for (int button = 0; button < PadButtonCount; ++button) {
@@ -61,7 +65,8 @@ TEST(Settings, ReadsEveryKindOfValue) {
     std::vector<std::string> messages;
     Settings s = ReadSettings(
         "[Display]\r\nScale = 3\nFULL  SCREEN = yes\nscaling = whole\nrenderer = Software\nvsync = on\n"
-        "[sound]\nbuffer = 256\n[keyboard]\nrepeat delay = 250\nrepeat rate = 30 # fast\n"
+        "[sound]\nbuffer = 256\nmusic volume = 40\neffects volume = 0\nmute = yes\n[play]\nevery key each frame = yes\n"
+        "[keyboard]\nrepeat delay = 250\nrepeat rate = 30 # fast\n"
         "[player 1]\nfire = Tab\nup = W\n[player 4]\nup = KP8\n[pads]\nplayer 2 = My Pad\ndead zone = 0.3\n"
         "[pad in play]\nb = none\n[pad outside play]\nguide = Shift+x\nrightshoulder = move left\n",
         "KELDORAN.INI", &messages);
@@ -72,6 +77,10 @@ TEST(Settings, ReadsEveryKindOfValue) {
     EXPECT_EQ(s.renderer, RendererChoice::Software);
     EXPECT_TRUE(s.verticalSync);
     EXPECT_EQ(s.audioBufferFrames, 256);
+    EXPECT_EQ(s.musicVolume, 40);
+    EXPECT_EQ(s.effectsVolume, 0);
+    EXPECT_TRUE(s.mute);
+    EXPECT_TRUE(s.everyKeyEachFrame);
     EXPECT_EQ(s.repeatDelayMilliseconds, 250u);
     EXPECT_EQ(s.repeatsPerSecond, 30);
     EXPECT_EQ(s.playKeys[0][ActionFire].key, KeyTab);
@@ -109,6 +118,10 @@ TEST(Settings, BadLinesGetOneMessageAndTheDefault) {
          "K.INI line 2: buffer wants a power of two (128, 256, ... 4096), not '300'; the default is used"},
         {"[sound]\nbuffer = 64\n",
          "K.INI line 2: buffer wants a number from 128 to 4096, not '64'; the default is used"},
+        {"[sound]\nmusic volume = 120\n",
+         "K.INI line 2: music volume wants a number from 0 to 100, not '120'; the default is used"},
+        {"[play]\nevery key each frame = often\n",
+         "K.INI line 2: every key each frame wants yes or no, not 'often'; the default is used"},
         {"[pads]\ndead zone = 1\n",
          "K.INI line 2: dead zone wants a number from 0.05 to 0.95, not '1'; the default is used"},
         {"[display]\ncolour = red\n", "K.INI line 2: no setting 'colour' in [display]"},
@@ -133,6 +146,8 @@ TEST(Settings, BadLinesGetOneMessageAndTheDefault) {
          "K.INI line 2: player 3's fire key: the key is also player 1's left key; the default keys of play are used"},
         {"[play]\nquit = F1\n",
          "K.INI line 2: the quit key: F1 skips a level in play; the default keys of play are used"},
+        {"[player 2]\nup = F10\n",
+         "K.INI line 2: player 2's up key: F10 opens the player's menu; the default keys of play are used"},
         {"[play]\nquit = q\n",
          "K.INI line 2: the quit key: the key is also player 1's fire key; the default keys of play are used"},
     };
@@ -142,6 +157,42 @@ TEST(Settings, BadLinesGetOneMessageAndTheDefault) {
         EXPECT_EQ(messages, std::vector<std::string>{c.message}) << c.text;
         ExpectSame(read, DefaultSettings());
     }
+}
+
+TEST(Settings, MessagesComeInLineOrder) {
+    // The clash is found after the whole file is read, yet told at its line.
+    std::vector<std::string> messages;
+    ReadSettings("[player 1]\nfire = o\n[display]\nscale = 9\nnonsense\n", "K.INI", &messages);
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0].rfind("K.INI line 2: player 1's fire key", 0), 0u) << messages[0];
+    EXPECT_EQ(messages[1].rfind("K.INI line 4: scale", 0), 0u) << messages[1];
+    EXPECT_EQ(messages[2].rfind("K.INI line 5: cannot read", 0), 0u) << messages[2];
+}
+
+// The player's menu sets one key at a time with the file's refusals.
+TEST(Settings, KeyOfPlayRefusals) {
+    Settings defaults = DefaultSettings();
+    KeyModifiers shift;
+    shift.shift = true;
+    const struct {
+        int player, action;
+        HeldKey key;
+        const char* refusal;
+    } cases[] = {
+        {1, ActionFire, {KeyE, {}}, ""},
+        {1, ActionFire, {KeyQ, {}}, ""},     // its own key again
+        {1, ActionFire, {KeyE, shift}, ""},  // a capital letter is the letter
+        {1, ActionFire, {KeyO, {}}, "the key is also player 2's fire key"},
+        {4, ActionUp, {KeyPad8, {}}, ""},  // the keypad's 8 types what the number row's 8 does, but that is 4's own
+        {3, ActionLeft, {Key8, {}}, "the key is also player 4's up key"},
+        {2, ActionUp, {KeyEsc, {}}, "the key is also the quit key"},
+        {2, ActionUp, {KeyF1, {}}, "F1 skips a level in play"},
+        {2, ActionUp, {KeyF10, {}}, "F10 opens the player's menu"},
+        {2, ActionUp, {Key1, shift}, "a key of play is one key without Shift, Ctrl or Alt"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KeyOfPlayRefusal(defaults, c.player, c.action, c.key), c.refusal)
+            << c.player << " " << c.action << " " << PcKeyName(c.key.key);
 }
 
 TEST(Settings, FileInTheGameFolderIsFoundInAnyCaseAndUsed) {

@@ -43,6 +43,23 @@ void GameFolderTest::TearDown() {
     std::filesystem::remove_all(folder, ignored);
 }
 
+const char* const StartXvfbShell = R"sh(
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display 2>/dev/null &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null' EXIT
+for i in $(seq 60); do [ -s display ] && break; sleep 0.5; done
+[ -s display ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(cat display)"
+)sh";
+
+void GameCopyTest::SetUp() {
+    GameFolderTest::SetUp();
+    for (const auto& entry : std::filesystem::directory_iterator(KELDORAN_GAME_DIR))
+        if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), Path(entry.path().filename()));
+    std::filesystem::remove(Path("KELDORAN.HSC"));
+    WriteConfig(folder, 4);
+}
+
 void HeadlessGameTest::SetUp() {
     GameFolderTest::SetUp();
     previousDirectory = std::filesystem::current_path().string();

@@ -16,6 +16,13 @@ class GameFolderTest : public ::testing::Test {
     std::string folder;
 };
 
+// The build's game folder copied into the fresh folder, without high scores
+// and with a Sound Blaster 16 in KELDORAN.CFG: whole sessions of the game.
+class GameCopyTest : public GameFolderTest {
+  protected:
+    void SetUp() override;
+};
+
 // For in-process tests of screens: the headless backend reset, the folder as
 // the current directory, the graphics mode with two off-screen pages and the
 // 100 Hz timer with TimerTick (the sound kit stays closed).
@@ -62,6 +69,10 @@ std::vector<std::string> TraceLines(const GameRun& run, const std::string& event
 std::string FindTrace(const GameRun& run, const std::string& event, const std::string& text = "");
 // The virtual time in seconds at the start of a trace line.
 double TraceSeconds(const std::string& line);
+
+// Shell lines that start an X server of the script's own (Xvfb) and export
+// its DISPLAY, for scripts that drive the game's window with xdotool.
+extern const char* const StartXvfbShell;
 
 // A screenshot written by the runner as 320 x 200 RGB triples (empty when the
 // file is missing or not a PNG of stored blocks, as the runner writes them).

@@ -18,6 +18,7 @@
 
 #include "platform/folders.h"
 #include "platform/journal/journal.h"
+#include "platform/menu/player_menu.h"
 #include "platform/runtime/idle_services.h"
 #include "platform/runtime/quit_request.h"
 #include "platform/settings/settings.h"
@@ -197,6 +198,7 @@ int main(int argc, char** argv) {
     HeadlessReset();
     EnterGameDataFolder();
     LoadSettingsFile();
+    StartPlayerMenu();
     HeadlessSetTimeOfDay(options.timeOfDay);
     HeadlessSetTimeLimit(static_cast<uint64_t>(std::llround(options.maxSeconds * 1e6)));
     if (!options.trace.empty()) HeadlessSetTracePath(OutputPath(startDirectory, options.trace, "trace").c_str());

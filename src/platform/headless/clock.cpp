@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/journal/backend.h"
+#include "platform/menu/player_menu.h"
 #include "platform/runtime/idle_services.h"
 #include "platform/runtime/timer_schedule.h"
 #include "platform/keyboard/typematic.h"
@@ -23,20 +24,38 @@ constexpr uint64_t MicrosecondsPerHundredth = 10000;
 uint32_t StartTimeOfDay = 0;
 void (*IdleHook)(uint64_t) = nullptr;
 uint64_t TimeLimit = UINT64_MAX;
+// Time that passed while the player's menu held the game: the script and the
+// time limit count it, the game's clock does not.
+uint64_t HeldMicroseconds = 0;
+
+void CheckTimeLimit() {
+    if (VirtualNow + HeldMicroseconds > TimeLimit) {
+        TimeLimit = UINT64_MAX;
+        PlatformExit(124);
+    }
+}
 
 }  // namespace
 
 void VirtualStep(uint64_t delta) {
     RunIdleServices();
-    if (IdleHook != nullptr) IdleHook(VirtualNow);
+    if (IdleHook != nullptr) IdleHook(VirtualNow + HeldMicroseconds);
     VirtualNow += delta;
     TypematicStep(VirtualNow / 1000);
     ServeTimer(VirtualNow);
     if (VirtualNow >= NextAudioChunkAt) RenderDueAudio();
-    if (VirtualNow > TimeLimit) {
-        TimeLimit = UINT64_MAX;
-        PlatformExit(124);
-    }
+    CheckTimeLimit();
+}
+
+void BackendHoldGame(bool) {}
+
+// A step of 1 ms for the script alone; no tick, key repeat or sound.
+void BackendMenuStep() {
+    RunIdleServices();
+    if (IdleHook != nullptr) IdleHook(VirtualNow + HeldMicroseconds);
+    HeldMicroseconds += 1000;
+    PlayerMenuServePointer();
+    CheckTimeLimit();
 }
 
 // Virtual time never sleeps: every wait but the retrace is one step of 1 ms,
@@ -82,5 +101,6 @@ void ResetHeadlessClock() {
     StartTimeOfDay = 12u * 60 * 60 * 100;
     IdleHook = nullptr;
     TimeLimit = UINT64_MAX;
+    HeldMicroseconds = 0;
     TimerDeviceStop();
 }

@@ -5,6 +5,7 @@
 #include "platform/journal/backend.h"
 #include "platform/media/png.h"
 #include "platform/media/screen.h"
+#include "platform/menu/player_menu.h"
 #include "platform/display.h"
 #include "platform/trace.h"
 #include "platform/headless/headless.h"
@@ -12,11 +13,16 @@
 
 bool BackendDisplayOpen() { return true; }
 
+void BackendDisplaySettingsChanged() {}
+
+bool BackendShowsWindow() { return false; }
+
 void DisplayClose() {}
 
 std::vector<uint8_t> HeadlessScreenRgb() {
     std::vector<uint32_t> screen(PageBytes);
     ComposeScreen(ScreenPixels, ScreenDac, &DevicePointer, screen.data());
+    DrawPlayerMenu(screen.data(), ScreenDac);
     std::vector<uint8_t> rgb;
     rgb.reserve(PageBytes * 3);
     for (uint32_t colour : screen)

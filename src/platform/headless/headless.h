@@ -11,7 +11,8 @@
 // Back to the start state: virtual time 0, time of day 12:00:00.00, empty key
 // queue, no key held and the default key repeat, mouse at (320, 100) with no
 // button, screen and DAC all 0, no timer, audio closed, no hooks, no trace
-// (neither file nor capture), no pads, the default settings.
+// (neither file nor capture), no pads, the default settings, the player's
+// menu closed and not started (StartPlayerMenu lets F10 open it).
 void HeadlessReset();
 
 void HeadlessSetTimeOfDay(uint32_t hundredthsSinceMidnight);
@@ -26,10 +27,13 @@ void HeadlessSetMouse(uint16_t x, uint16_t y);
 void HeadlessSetButtons(uint8_t buttons);
 
 // Called at the start of every idle step with the virtual time (the runner
-// executes the script commands that fall due here).
+// executes the script commands that fall due here), and while the player's
+// menu holds the game with the time held added: the script goes on while
+// the game's clock stands still.
 void HeadlessSetIdleHook(void (*hook)(uint64_t nowMicroseconds));
 
-// When the virtual clock passes this limit the run ends with PlatformExit(124).
+// When the virtual clock (with the time held by the player's menu) passes
+// this limit the run ends with PlatformExit(124).
 void HeadlessSetTimeLimit(uint64_t microseconds);
 
 // Trace lines go to this file (nullptr: none) as they happen.

@@ -9,6 +9,7 @@
 #include "platform/journal/journal_io.h"
 #include "platform/keyboard/key_queue.h"
 #include "platform/pads/pad_input.h"
+#include "platform/menu/player_menu.h"
 #include "platform/runtime/quit_request.h"
 #include "platform/settings/settings.h"
 #include "platform/keyboard/typematic.h"
@@ -54,6 +55,7 @@ void HeadlessReset() {
     ExitScreenshot.clear();
     TypematicReset();
     PadsReset();
-    UseSettings(DefaultSettings());
+    ResetPlayerMenu();
+    ResetSettings();
     PlatformSetQuitHandler(nullptr);
 }

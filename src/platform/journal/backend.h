@@ -29,3 +29,19 @@ void BackendReplayWait(JournalKind kind, uint64_t deadlineMicroseconds, uint64_t
 
 // Serves the window without sleeping (a live replay waiting for bytes).
 void BackendServe();
+
+// The player's menu holds the game (platform/menu): between BackendHoldGame
+// (true) and (false) the game's clock, timer and sound stand still, and
+// BackendMenuStep takes the place of the game's waits: it serves the window
+// and the menu's input, presents the picture and sleeps a little, without
+// delivering ticks.
+void BackendHoldGame(bool held);
+void BackendMenuStep();
+
+// The display settings changed (the player's menu): full screen and scaling
+// take effect at once where there is a window.
+void BackendDisplaySettingsChanged();
+
+// True when a window shows the game, so that a message can wait there for
+// the player (SDL); false headless and in the browser, whose page stays.
+bool BackendShowsWindow();

@@ -10,6 +10,7 @@
 #include "platform/journal/backend.h"
 #include "platform/journal/journal_io.h"
 #include "platform/keyboard/key_queue.h"
+#include "platform/menu/player_menu.h"
 #include "platform/runtime/quit_request.h"
 #include "platform/settings/settings.h"
 #include "platform/console.h"
@@ -186,7 +187,9 @@ std::string Position() {
 
 [[noreturn]] void JournalFail(const std::string& what) {
     Mode = JournalMode::Off;
-    ConsoleWriteLine(("Replay of " + SourceName + " stopped at " + Position() + ": " + what + ".").c_str());
+    std::string message = "Replay of " + SourceName + " stopped at " + Position() + ": " + what + ".";
+    ConsoleWriteLine(message.c_str());
+    ShowFinalNotice(Live ? "The network game cannot go on" : "The replay cannot go on", message);
     PlatformExit(JournalFailedExitCode);
 }
 
@@ -204,7 +207,10 @@ namespace {
 // more; live input comes from the pump.
 void AwaitInput() {
     if (!Live) Fail("the recording ends before the game does");
-    if (FeedEnded) EndWith(FeedEndReason, FeedEndCode);
+    if (FeedEnded) {
+        ShowFinalNotice("The network game has ended", FeedEndReason);
+        EndWith(FeedEndReason, FeedEndCode);
+    }
     if (Pump == nullptr) Fail("no bytes arrive");
     size_t before = Input.size();
     while (Input.size() == before && !FeedEnded) {
@@ -489,7 +495,7 @@ uint64_t JournalPaceTarget(uint64_t recordedMs) {
 }
 
 void JournalServeLocalInput() {
-    if (QuitRequestPending()) EndWith("Stopped watching the recording.", 0);
+    if (QuitRequestPending()) EndWith(Live ? "Left the network game." : "Stopped watching the recording.", 0);
     if (Live) return;
     Keystroke key;
     while (KeyQueuePop(&key))

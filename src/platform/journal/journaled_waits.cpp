@@ -3,6 +3,7 @@
 // requested, and a replay delivers the same.
 #include "platform/journal/backend.h"
 #include "platform/journal/journal_io.h"
+#include "platform/menu/player_menu.h"
 #include "platform/runtime/quit_request.h"
 #include "platform/runtime/timer_schedule.h"
 #include "platform/display.h"
@@ -13,7 +14,18 @@ namespace {
 
 constexpr uint64_t RefreshesPerSecond = 70;
 
+// While the player's menu is open no wait of the game returns: the game is
+// held before its wait starts, so that neither the journal nor the game sees
+// the pause.
+void HoldWhileMenuOpen() {
+    if (!PlayerMenuIsOpen()) return;
+    BackendHoldGame(true);
+    while (PlayerMenuIsOpen()) BackendMenuStep();
+    BackendHoldGame(false);
+}
+
 void Wait(JournalKind kind, uint64_t deadlineMicroseconds) {
+    HoldWhileMenuOpen();
     if (CurrentJournalMode() == JournalMode::Replay) {
         JournalRecord record = JournalTake(kind);
         if (record.kind == JournalKind::End) {

@@ -7,9 +7,14 @@ namespace {
 Keystroke Buffer[KeyboardQueueSize];
 int Head = 0;  // oldest keystroke
 int Count = 0;
+bool (*Filter)(Keystroke) = nullptr;
 }  // namespace
 
-bool KeyQueuePush(Keystroke key) {
+void SetKeystrokeFilter(bool (*filter)(Keystroke key)) { Filter = filter; }
+
+bool KeyQueuePush(Keystroke key) { return (Filter != nullptr && Filter(key)) || KeyQueuePushUnfiltered(key); }
+
+bool KeyQueuePushUnfiltered(Keystroke key) {
     if (Count == KeyboardQueueSize) return false;
     Buffer[(Head + Count) % KeyboardQueueSize] = key;
     ++Count;

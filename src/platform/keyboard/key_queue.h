@@ -3,8 +3,14 @@
 #pragma once
 #include "platform/keyboard.h"
 
-// Appends a keystroke; false (and nothing queued) when the buffer is full.
+// A filter sees every keystroke before it is queued and keeps those it
+// returns true for (the player's menu takes its keys this way).
+void SetKeystrokeFilter(bool (*filter)(Keystroke key));
+
+// Appends a keystroke (unless the filter takes it); false (and nothing queued) when the buffer is full.
 bool KeyQueuePush(Keystroke key);
+// The same without the filter: keys typed on another machine (network play).
+bool KeyQueuePushUnfiltered(Keystroke key);
 int KeyQueueCount();
 void KeyQueueClear();
 // Removes the oldest keystroke into *key; false when the buffer is empty.

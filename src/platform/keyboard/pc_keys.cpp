@@ -305,3 +305,22 @@ std::string EscapedForMessage(const std::string& text) {
 }
 
 std::string QuotedForMessage(const std::string& text) { return "'" + EscapedForMessage(text) + "'"; }
+
+const char* PcKeyName(PcKey key) { return key < PcKeyCount ? Rows[key].name : ""; }
+
+bool PcKeyForKeystroke(Keystroke keystroke, PcKey* key, KeyModifiers* modifiers) {
+    for (int k = 0; k < PcKeyCount; ++k) {
+        for (bool shift : {false, true}) {
+            KeyModifiers tried;
+            tried.shift = shift;
+            Keystroke typed;
+            if (KeystrokeForKey(static_cast<PcKey>(k), tried, &typed) && typed.character == keystroke.character &&
+                typed.scanCode == keystroke.scanCode) {
+                *key = static_cast<PcKey>(k);
+                *modifiers = tried;
+                return true;
+            }
+        }
+    }
+    return false;
+}

@@ -136,3 +136,10 @@ bool PcKeyForName(const std::string& text, PcKey* key, KeyModifiers* modifiers, 
 // a damaged file cannot flood or garble the terminal. Quoted: in single quotes.
 std::string EscapedForMessage(const std::string& text);
 std::string QuotedForMessage(const std::string& text);
+
+// The name of a key as PcKeyForName reads it ("q", ";", "Up", "KP8").
+const char* PcKeyName(PcKey key);
+
+// The key and modifiers that type keystroke (letters without Shift); false
+// for a keystroke no single key of the table types.
+bool PcKeyForKeystroke(Keystroke keystroke, PcKey* key, KeyModifiers* modifiers);

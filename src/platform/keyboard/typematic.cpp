@@ -58,6 +58,8 @@ void TypematicStep(uint64_t nowMilliseconds) {
 
 uint64_t TypematicNextDueMilliseconds() { return Repeating ? DueTime(RepeatsQueued) : UINT64_MAX; }
 
+void TypematicStop() { Repeating = false; }
+
 void TypematicReset() {
     Repeating = false;
     DelayMilliseconds = DefaultTypematicDelayMilliseconds;

@@ -34,5 +34,9 @@ void TypematicStep(uint64_t nowMilliseconds);
 // idle steps wake for it.
 uint64_t TypematicNextDueMilliseconds();
 
+// Ends the repeat: the key held now does not repeat (the player's menu
+// opening or closing, so that its keys do not run on into the game).
+void TypematicStop();
+
 // No key held, default timing.
 void TypematicReset();

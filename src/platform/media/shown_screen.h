@@ -10,10 +10,12 @@ struct ShownScreen {
     uint8_t pixels[PageBytes];
     uint8_t dac[768];
     PointerStatus pointer;
-    bool stale = true;  // presented whatever changed (a new, exposed or resized window)
+    uint32_t menuVersion = 0;  // of the player's menu drawn over it
+    bool stale = true;         // presented whatever changed (a new, exposed or resized window)
 };
 
 bool ScreenChangedSince(const ShownScreen& shown);
 
-// Takes the screen as it is now as shown, and composes it as 0x00RRGGBB words.
+// Takes the screen as it is now as shown, and composes it as 0x00RRGGBB words
+// with the player's menu over it.
 void TakeScreen(ShownScreen* shown, uint32_t* composed);

@@ -8,6 +8,7 @@
 #include "platform/journal/journal.h"
 #include "platform/journal/journal_codec.h"
 #include "platform/keyboard/key_queue.h"
+#include "platform/menu/player_menu.h"
 #include "platform/net/enet_library.h"
 #include "platform/net/host_session.h"
 #include "platform/net/join_session.h"
@@ -45,12 +46,13 @@ bool ParsePort(const std::string& text, uint16_t* port) {
     return true;
 }
 
-// Joined machines' keys leave most of the key queue to the host's own.
+// Joined machines' keys leave most of the key queue to the host's own, and
+// they are for the game: the menu here does not take them.
 constexpr int JoinedKeysRoom = 4;
 
 bool PushHostKey(Keystroke key, void*) {
     if (KeyQueueCount() >= JoinedKeysRoom) return false;
-    KeyQueuePush(key);
+    KeyQueuePushUnfiltered(key);
     return true;
 }
 
@@ -201,6 +203,7 @@ bool StartNetPlay(const NetPlayOptions& options, std::vector<std::string>* gameA
         if (!Host->Start(options.port, PushHostKey, nullptr, error)) return false;
         JournalAddSink(StreamToJoined, nullptr);
         AddIdleService(ServeHost, nullptr);
+        SetNetworkStatusSource([] { return "(host): " + Host->Status(); });
         std::atexit(FinishHost);
         return true;
     case NetPlayOptions::Role::Join:
@@ -214,6 +217,9 @@ bool StartNetPlay(const NetPlayOptions& options, std::vector<std::string>* gameA
         JournalSetPaced(false);
         JournalSetPump(PumpWaitingReplay, nullptr);
         AddIdleService(ServeJoinedIdle, nullptr);
+        SetNetworkStatusSource([] {
+            return std::string("(joined): ") + (Join->Ended() ? Join->EndReason() : "following the host's game");
+        });
         return true;
     }
     return false;

@@ -36,6 +36,24 @@ bool EnteringName = false;
 // The name picker's letters, in the order the d-pad steps through them.
 constexpr char PickerLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ";
 constexpr int PickerLetterCount = sizeof PickerLetters - 1;
+bool MenuOpen = false;
+
+PadBinding MenuKey(PcKey key) { return {PadBinding::Key, {key, KeyModifiers{}}, ActionUp}; }
+
+PadBinding MenuBinding(int button) {
+    switch (button) {
+    case PadDpUp: return MenuKey(KeyUp);
+    case PadDpDown: return MenuKey(KeyDown);
+    case PadDpLeft: return MenuKey(KeyLeft);
+    case PadDpRight: return MenuKey(KeyRight);
+    case PadA: return MenuKey(KeyEnter);
+    case PadB:
+    case PadBack: return MenuKey(KeyEsc);
+    case PadStart:
+    case PadGuide: return MenuKey(KeyF10);
+    default: return PadBinding{};
+    }
+}
 
 Pad* FindPad(int id) {
     for (Pad& pad : Pads)
@@ -82,7 +100,7 @@ const PadBinding* Table(const Pad& pad) {
 
 bool KeyOf(const Pad& pad, int button, HeldKey* key) {
     const Settings& settings = CurrentSettings();
-    const PadBinding& binding = Table(pad)[button];
+    const PadBinding binding = MenuOpen ? MenuBinding(button) : Table(pad)[button];
     switch (binding.kind) {
     case PadBinding::Key: *key = binding.key; return true;
     case PadBinding::PlayerKey: *key = settings.playKeys[pad.player - 1][binding.action]; return true;
@@ -205,9 +223,20 @@ void PadsSetNameEntry(bool entering) {
     for (Pad& pad : Pads) pad.picked = -1;
 }
 
+bool PadsInPlay() { return Playing; }
+
+void PadsSetMenu(bool open) { MenuOpen = open; }
+
+std::string PadNameOfPlayer(int player) {
+    for (const Pad& pad : Pads)
+        if (pad.player == player) return pad.name;
+    return "";
+}
+
 void PadsReset() {
     Pads.clear();
     for (Place& place : Places) place = Place{};
     Playing = false;
     EnteringName = false;
+    MenuOpen = false;
 }

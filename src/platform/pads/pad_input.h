@@ -25,5 +25,16 @@ void PadAxisMoved(int id, PadAxis axis, double value, uint64_t nowMilliseconds);
 // The player 1..4 of a connected pad; 0 for none.
 int PadPlayer(int id);
 
+// The name of the connected pad of player 1..4; "" for none.
+std::string PadNameOfPlayer(int player);
+
+// While the player's menu is open the pads steer it (d-pad and stick the
+// cursor keys, A Enter, B and Back Esc, Start and Guide F10) whatever the
+// settings' tables say.
+void PadsSetMenu(bool open);
+
+// True while the play loop's frames run (platform/pads.h).
+bool PadsInPlay();
+
 // No pads, no places remembered, outside play.
 void PadsReset();

@@ -1,4 +1,7 @@
 // Audio output through an SDL device: S16 stereo, pulled by SDL's thread.
+#include <atomic>
+#include <cstring>
+
 #include "platform/audio.h"
 #include "platform/settings/settings.h"
 #include "platform/sdl/internal.h"
@@ -7,8 +10,16 @@ namespace {
 
 SDL_AudioDeviceID Device = 0;
 AudioFillRoutine Fill = nullptr;
+// Read on SDL's audio thread.
+std::atomic<bool> Held{false};
 
-void Callback(void*, Uint8* stream, int bytes) { Fill(reinterpret_cast<int16_t*>(stream), bytes / 4); }
+void Callback(void*, Uint8* stream, int bytes) {
+    // A held game's music and effects do not move on.
+    if (Held)
+        std::memset(stream, 0, size_t(bytes));
+    else
+        Fill(reinterpret_cast<int16_t*>(stream), bytes / 4);
+}
 
 }  // namespace
 
@@ -47,3 +58,5 @@ void AudioDeviceLock() {
 void AudioDeviceUnlock() {
     if (Device != 0) SDL_UnlockAudioDevice(Device);
 }
+
+void HoldSdlAudio(bool held) { Held = held; }

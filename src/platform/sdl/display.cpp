@@ -185,6 +185,8 @@ void DisplayClose() {
 
 bool DisplayIsOpen() { return Window != nullptr; }
 
+bool BackendShowsWindow() { return Window != nullptr; }
+
 SDL_Window* DisplayWindow() { return Window; }
 
 uint64_t ServeDisplay(uint64_t now, uint64_t sleepUntil) {
@@ -201,6 +203,16 @@ uint64_t ServeDisplay(uint64_t now, uint64_t sleepUntil) {
 }
 
 void ForcePresent() { Shown.stale = true; }
+
+void PresentIfChanged() {
+    if (Window != nullptr && ScreenChangedSince(Shown)) Present();
+}
+
+void BackendDisplaySettingsChanged() {
+    if (Window == nullptr) return;
+    SDL_SetWindowFullscreen(Window, CurrentSettings().fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Shown.stale = true;
+}
 
 void ToggleFullscreen() {
     if (Window == nullptr) return;

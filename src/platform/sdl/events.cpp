@@ -1,5 +1,6 @@
 // The window's events: keys, the mouse, pads, closing, resizing.
 #include "platform/journal/journal.h"
+#include "platform/menu/player_menu.h"
 #include "platform/pointer/pointer.h"
 #include "platform/pointer/pointer_buttons.h"
 #include "platform/runtime/quit_request.h"
@@ -32,14 +33,21 @@ bool IsAltEnter(const SDL_Keysym& key) {
     return (key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER) && (key.mod & KMOD_ALT);
 }
 
+// The BIOS knows neither key, so the game never sees them.
+bool IsScreenshotKey(const SDL_Keysym& key) {
+    return key.scancode == SDL_SCANCODE_F12 || key.scancode == SDL_SCANCODE_PRINTSCREEN;
+}
+
 void HandleEvent(const SDL_Event& event, uint64_t now) {
     // A replay shows the pointer where the recorded game saw it.
     bool ownMouse = !JournalReplaying();
     switch (event.type) {
-    case SDL_QUIT: RequestQuit(); break;
+    case SDL_QUIT: PlayerMenuCloseRequested(); break;
     case SDL_KEYDOWN:
         if (IsAltEnter(event.key.keysym)) {
             if (!event.key.repeat) ToggleFullscreen();
+        } else if (IsScreenshotKey(event.key.keysym)) {
+            if (!event.key.repeat) TakePlayerScreenshot();
         } else {
             ServeSdlKey(event.key, now);
         }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/journal/backend.h"
+#include "platform/menu/player_menu.h"
 #include "platform/runtime/idle_services.h"
 #include "platform/runtime/real_time_wait.h"
 #include "platform/keyboard/typematic.h"
@@ -21,6 +22,9 @@ constexpr uint64_t LongestSleepMicroseconds = 50000;
 // A present costs a few milliseconds; one due this close before the end of
 // a sleep waits for the next wait, so that it does not delay a timer tick.
 constexpr uint64_t PresentGuardMicroseconds = 4000;
+// The held game's steps wake at least this often for the network and the
+// menu's notices.
+constexpr int MenuStepMilliseconds = 20;
 
 // SDL waits on the window's events in whole milliseconds; the rest of a
 // sleep is slept exactly, so that ticks come on time.
@@ -65,3 +69,20 @@ void BackendWait(JournalKind kind, uint64_t deadlineMicroseconds) {
 void BackendReplayWait(JournalKind, uint64_t, uint64_t paceUntil) { RealTimeReplayWait(paceUntil, Serve); }
 
 void BackendServe() { ServeAndSleep(0); }
+
+void BackendHoldGame(bool held) {
+    HoldSdlClock(held);
+    HoldSdlAudio(held);
+}
+
+void BackendMenuStep() {
+    RunIdleServices();
+    SDL_Event event;
+    if (!DisplayIsOpen()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(MenuStepMilliseconds));
+    } else if (SDL_WaitEventTimeout(&event, MenuStepMilliseconds)) {
+        ServeSdlEventsFrom(event, BackendMicroseconds());
+    }
+    PlayerMenuServePointer();
+    PresentIfChanged();
+}

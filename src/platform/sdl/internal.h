@@ -9,6 +9,13 @@
 // Ctrl+C and SIGTERM (platform/runtime/quit_request.h).
 bool StartSdlSubsystem(Uint32 flags);
 
+// clock.cpp: stops the game's clock while the player's menu holds the game.
+void HoldSdlClock(bool held);
+// audio.cpp: the device plays silence while the game is held.
+void HoldSdlAudio(bool held);
+// display.cpp: presents at once when the picture changed (the held game's steps).
+void PresentIfChanged();
+
 // Events (events.cpp). ServeSdlEvents reads the window's events when they are
 // due (every few milliseconds) and returns when held mouse buttons must next
 // be looked at (UINT64_MAX: none). ServeSdlEventsFrom handles an event that a

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "platform/folders.h"
+#include "platform/journal/backend.h"
+#include "platform/menu/player_menu.h"
 #include "platform/runtime/quit_request.h"
 #include "platform/settings/settings.h"
 #include "platform/net/session_start.h"
+#include "platform/display.h"
 #include "shell/game_main.h"
 
 namespace {
@@ -48,12 +51,19 @@ int main(int argc, char** argv) {
     EnterGameDataFolder();
     LoadSettingsFile();
     std::filesystem::current_path(start, ignored);
+    StartPlayerMenu();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     SessionOptions options = TakeSessionOptions(&arguments);
     std::string error;
     int exitCode = 0;
     if (!StartSession(options, &arguments, &error, &exitCode)) {
         std::fprintf(stderr, "keldoran: %s\n", error.c_str());
+        // A player who started the game from a desktop sees no terminal.
+        if (options.net.role == NetPlayOptions::Role::Join && exitCode == NetPlayFailedExitCode &&
+            BackendDisplayOpen()) {
+            ShowFinalNotice("Could not join the network game", error);
+            DisplayClose();
+        }
         return exitCode;
     }
     RunGameAndExit(arguments);

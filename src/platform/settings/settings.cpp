@@ -2,6 +2,7 @@
 #include "platform/settings/settings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "platform/settings/settings_file.h"
 #include "platform/keyboard/typematic.h"
+#include "platform/audio.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/folders.h"
@@ -21,6 +23,9 @@ constexpr const char* SettingsFileName = "KELDORAN.INI";
 constexpr const char* ActionNames[PlayActionCount] = {"up", "right", "down", "left", "fire"};
 
 Settings Current = DefaultSettings();
+std::vector<std::string> FileMessages;
+// Read by the mixer on the audio thread.
+std::atomic<int> MusicGain{PlayerGainUnity}, EffectsGain{PlayerGainUnity};
 
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -243,6 +248,12 @@ void Take(Reading& r, const SettingsLine& line) {
         TakeDisplay(r, line);
     } else if (s == "sound" && k == "buffer") {
         TakeBuffer(r, line);
+    } else if (s == "sound" && (k == "music volume" || k == "effects volume")) {
+        Whole(r, line, 0, 100, k == "music volume" ? &r.settings.musicVolume : &r.settings.effectsVolume);
+    } else if (s == "sound" && k == "mute") {
+        YesNo(r, line, &r.settings.mute);
+    } else if (s == "play" && k == "every key each frame") {
+        YesNo(r, line, &r.settings.everyKeyEachFrame);
     } else if (s == "pads") {
         TakePads(r, line);
     } else if (s == "pad in play") {
@@ -256,8 +267,17 @@ void Take(Reading& r, const SettingsLine& line) {
     }
 }
 
-// Two keys that the play loop cannot tell apart, or F1 (which skips a
-// level in cheat mode), refuse the whole table for its defaults.
+// F1 skips a level in cheat mode, and the player's menu takes F10 before
+// the game sees it: "" for the other keys.
+std::string ReservedKeyProblem(const HeldKey& key) {
+    int code = PlayCode(key);
+    if (code == F1Key) return "F1 skips a level in play";
+    if (code == PlayCode({KeyF10, KeyModifiers{}})) return "F10 opens the player's menu";
+    return "";
+}
+
+// Two keys that the play loop cannot tell apart, or a reserved key, refuse
+// the whole table for its defaults.
 void CheckPlayKeys(Reading& r) {
     struct Entry {
         HeldKey key;
@@ -271,13 +291,12 @@ void CheckPlayKeys(Reading& r) {
     for (size_t i = 0; i < entries.size(); ++i) {
         size_t j = 0;
         while (j < i && PlayCode(entries[j].key) != PlayCode(entries[i].key)) ++j;
-        bool skip = PlayCode(entries[i].key) == F1Key;
-        if (j == i && !skip) continue;
+        std::string reserved = ReservedKeyProblem(entries[i].key);
+        if (j == i && reserved.empty()) continue;
         // Two defaults never clash, so one of the two was written in the file.
-        const Entry& blamed = entries[i].line != 0 || skip ? entries[i] : entries[j];
+        const Entry& blamed = entries[i].line != 0 || !reserved.empty() ? entries[i] : entries[j];
         const Entry& other = &blamed == &entries[i] ? entries[j] : entries[i];
-        std::string problem =
-            skip ? "F1 skips a level in play" : "the key is also " + KeyRole(other.player, other.action);
+        std::string problem = !reserved.empty() ? reserved : "the key is also " + KeyRole(other.player, other.action);
         Complain(r, blamed.line,
                  KeyRole(blamed.player, blamed.action) + ": " + problem + "; the default keys of play are used");
         Settings defaults = DefaultSettings();
@@ -298,6 +317,18 @@ int ReadSettingsText(const std::string& name, std::string* text) {
     return error;
 }
 
+// The text of KELDORAN.INI for the menu's edits, outside any journal: the
+// player's settings are no part of a recorded game. Empty when there is none.
+std::string SettingsTextToEdit() {
+    std::string text;
+    std::FILE* file = OpenFileUnjournaled(SettingsFileName);
+    if (file == nullptr) return text;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+    std::fclose(file);
+    return text;
+}
+
 }  // namespace
 
 Settings ReadSettings(const std::string& text, const std::string& fileName, std::vector<std::string>* messages) {
@@ -308,28 +339,67 @@ Settings ReadSettings(const std::string& text, const std::string& fileName, std:
     return reading.settings;
 }
 
+std::string KeyOfPlayRefusal(const Settings& settings, int player, int action, const HeldKey& key) {
+    Keystroke plain;
+    bool letter = KeystrokeForKey(key.key, KeyModifiers{}, &plain) && plain.character >= 'a' && plain.character <= 'z';
+    if ((key.modifiers.shift && !letter) || key.modifiers.ctrl || key.modifiers.alt)
+        return "a key of play is one key without Shift, Ctrl or Alt";
+    HeldKey bare{key.key, KeyModifiers{}};
+    std::string reserved = ReservedKeyProblem(bare);
+    if (!reserved.empty()) return reserved;
+    for (int p = 0; p <= KeyTablePlayers; ++p) {
+        for (int a = 0; a < (p == 0 ? 1 : PlayActionCount); ++a) {
+            if (p == player && (p == 0 || a == action)) continue;
+            const HeldKey& other = p == 0 ? settings.quitKey : settings.playKeys[p - 1][a];
+            if (PlayCode(other) == PlayCode(bare)) return "the key is also " + KeyRole(p, a);
+        }
+    }
+    return "";
+}
+
+const char* PlayActionName(int action) { return action >= 0 && action < PlayActionCount ? ActionNames[action] : ""; }
+
 const Settings& CurrentSettings() { return Current; }
 
 void UseSettings(const Settings& settings) {
     Current = settings;
     TypematicSetTiming(settings.repeatDelayMilliseconds, settings.repeatsPerSecond);
+    auto gain = [&](int volume) { return settings.mute ? 0 : volume * PlayerGainUnity / 100; };
+    MusicGain = gain(settings.musicVolume);
+    EffectsGain = gain(settings.effectsVolume);
+}
+
+int PlayerMusicGain() { return MusicGain; }
+int PlayerEffectsGain() { return EffectsGain; }
+
+const std::vector<std::string>& SettingsFileMessages() { return FileMessages; }
+
+void ResetSettings() {
+    FileMessages.clear();
+    UseSettings(DefaultSettings());
+}
+
+int SaveSettingsEdits(const std::vector<SettingsEdit>& edits) {
+    std::string edited = EditSettingsText(SettingsTextToEdit(), edits);
+    return SaveFileUnjournaled(SettingsFileName, edited.data(), edited.size());
 }
 
 void LoadSettingsFile() {
     std::string name = PathForReading(SettingsFileName);
     std::string text;
+    FileMessages.clear();
     if (int error = ReadSettingsText(name, &text)) {
         // A missing file is the usual case: the defaults, without a word.
         if (error != ENOENT) {
-            std::string told = name + ": not openable (" + std::strerror(error) + "); the default settings are used";
-            ConsoleWriteLine(told.c_str());
+            FileMessages.push_back(name + ": not openable (" + std::strerror(error) +
+                                   "); the default settings are used");
+            ConsoleWriteLine(FileMessages.back().c_str());
         }
         UseSettings(DefaultSettings());
         return;
     }
-    std::vector<std::string> messages;
-    Settings settings = ReadSettings(text, name, &messages);
-    for (const std::string& message : messages) ConsoleWriteLine(message.c_str());
+    Settings settings = ReadSettings(text, name, &FileMessages);
+    for (const std::string& message : FileMessages) ConsoleWriteLine(message.c_str());
     UseSettings(settings);
 }
 
@@ -341,6 +411,8 @@ Keystroke PlayKeystroke(int player, PlayAction action) {
     }
     return stroke;
 }
+
+bool PlayTakesEveryKey() { return Current.everyKeyEachFrame; }
 
 Keystroke QuitKeystroke() {
     Keystroke stroke{};

@@ -36,6 +36,7 @@ constexpr DefaultBinding DefaultInPlay[] = {
     {PadX, PadBinding::PlayerKey, KeyEsc, false, ActionFire},
     {PadY, PadBinding::PlayerKey, KeyEsc, false, ActionFire},
     {PadStart, PadBinding::Quit, KeyEsc, false, ActionUp},
+    {PadGuide, PadBinding::Key, KeyF10, false, ActionUp},  // the player's menu
 };
 
 // Enough to go from the main menu through a game and back.
@@ -51,6 +52,7 @@ constexpr DefaultBinding DefaultOutsidePlay[] = {
     {PadDpDown, PadBinding::Key, Key3, false, ActionUp},
     {PadDpLeft, PadBinding::Key, Key4, false, ActionUp},
     {PadLeftShoulder, PadBinding::Key, KeyEsc, false, ActionUp},  // skip the logo
+    {PadGuide, PadBinding::Key, KeyF10, false, ActionUp},         // the player's menu
 };
 
 // With the right shoulder held: the rest of the episodes and the menu's
@@ -87,6 +89,10 @@ Settings DefaultSettings() {
     settings.renderer = RendererChoice::Auto;
     settings.verticalSync = false;
     settings.audioBufferFrames = 512;
+    settings.musicVolume = 100;
+    settings.effectsVolume = 100;
+    settings.mute = false;
+    settings.everyKeyEachFrame = false;
     settings.stickDeadZone = 0.5;
     SetDefaults(settings.padInPlay, std::begin(DefaultInPlay), std::end(DefaultInPlay));
     SetDefaults(settings.padOutsidePlay, std::begin(DefaultOutsidePlay), std::end(DefaultOutsidePlay));

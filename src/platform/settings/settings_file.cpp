@@ -1,5 +1,6 @@
 #include "platform/settings/settings_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 
@@ -29,17 +30,91 @@ std::string WithoutComment(const std::string& line) {
     return line;
 }
 
+// Where a line's value starts and ends (before the spaces and comment that
+// follow it); false for lines that are not key = value.
+bool ValueSpan(const std::string& line, size_t* start, size_t* end) {
+    std::string body = WithoutComment(line);
+    size_t equals = body.find('=');
+    if (equals == std::string::npos || Normalised(body.substr(0, equals)).empty()) return false;
+    *start = body.find_first_not_of(" \t", equals + 1);
+    if (*start == std::string::npos) *start = body.size();
+    size_t last = body.find_last_not_of(" \t");
+    *end = last == std::string::npos || last < *start ? *start : last + 1;
+    return true;
+}
+
+std::string Replaced(const std::string& line, size_t start, size_t end, const std::string& value) {
+    std::string rest = line.substr(end);
+    // Keep a comment where it was when the new value leaves room for it.
+    size_t spaces = rest.find_first_not_of(" \t");
+    if (spaces != std::string::npos && spaces > 0 && value.size() != end - start) {
+        long room = long(spaces) - (long(value.size()) - long(end - start));
+        rest = std::string(size_t(room > 0 ? room : 1), ' ') + rest.substr(spaces);
+    }
+    return line.substr(0, start) + value + rest;
+}
+
 }  // namespace
 
 void SettingsMessages::Add(int line, const std::string& what) {
     if (shown_.size() < MaxShown)
-        shown_.push_back(fileName_ + " line " + std::to_string(line) + ": " + what);
+        shown_.push_back({line, fileName_ + " line " + std::to_string(line) + ": " + what});
     else
         ++more_;
 }
 
+std::string EditSettingsText(const std::string& text, const std::vector<SettingsEdit>& edits) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    // A file written with CR LF gets its new lines the same way.
+    const std::string lineEnd = !lines.empty() && !lines[0].empty() && lines[0].back() == '\r' ? "\r" : "";
+    for (const SettingsEdit& edit : edits) {
+        std::string wantedSection = Normalised(edit.section), wantedKey = Normalised(edit.key), section;
+        long keyLine = -1, sectionEnd = -1;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            std::string bare = Trimmed(WithoutComment(lines[i].substr(0, lines[i].find('\r'))));
+            if (!bare.empty() && bare.front() == '[' && bare.back() == ']') {
+                section = Normalised(bare.substr(1, bare.size() - 2));
+                if (section == wantedSection) sectionEnd = long(i);
+                continue;
+            }
+            if (section != wantedSection || bare.empty()) continue;
+            sectionEnd = long(i);
+            size_t equals = bare.find('=');
+            if (equals != std::string::npos && Normalised(bare.substr(0, equals)) == wantedKey) keyLine = long(i);
+        }
+        if (keyLine >= 0) {
+            std::string& line = lines[size_t(keyLine)];
+            bool cr = !line.empty() && line.back() == '\r';
+            if (cr) line.pop_back();
+            size_t start, end;
+            if (ValueSpan(line, &start, &end)) line = Replaced(line, start, end, edit.value);
+            if (cr) line += '\r';
+            continue;
+        }
+        std::string added = edit.key + " = " + edit.value + lineEnd;
+        if (sectionEnd >= 0) {
+            lines.insert(lines.begin() + sectionEnd + 1, added);
+        } else {
+            if (!lines.empty() && !Trimmed(lines.back()).empty() && lines.back() != "\r") lines.push_back(lineEnd);
+            lines.push_back("[" + edit.section + "]" + lineEnd);
+            lines.push_back(added);
+        }
+    }
+    std::string result;
+    for (const std::string& line : lines) result += line + "\n";
+    // A file without a final line break keeps it that way.
+    if (!text.empty() && text.back() != '\n') result.pop_back();
+    return result;
+}
+
 std::vector<std::string> SettingsMessages::Lines() const {
-    std::vector<std::string> lines = shown_;
+    // In line order: the checks across lines (two keys the same) come last.
+    std::vector<std::pair<int, std::string>> sorted = shown_;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> lines;
+    for (const auto& message : sorted) lines.push_back(message.second);
     if (more_ > 0)
         lines.push_back(fileName_ + ": " + std::to_string(more_) + (more_ == 1 ? " more message" : " more messages"));
     return lines;

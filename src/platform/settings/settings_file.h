@@ -27,10 +27,22 @@ class SettingsMessages {
 
   private:
     std::string fileName_;
-    std::vector<std::string> shown_;
+    std::vector<std::pair<int, std::string>> shown_;  // line and message
     size_t more_ = 0;
 };
 
 // The key = value lines of text in order; lines end with LF, CR LF or CR. A
 // line that is neither a section, a key = value line nor a comment is told.
 std::vector<SettingsLine> ReadSettingsLines(const std::string& text, SettingsMessages* messages);
+
+// A setting to write: its section and key as the file names them, and the
+// value as it is to be read back.
+struct SettingsEdit {
+    std::string section, key, value;
+};
+
+// text with the edits made: the last line of each key in its section gets
+// the new value, its comment and spacing kept; a key the text lacks is added
+// after the last line of its section, a section it lacks at the end. Every
+// other line stays as it was.
+std::string EditSettingsText(const std::string& text, const std::vector<SettingsEdit>& edits);

@@ -8,6 +8,7 @@
 
 #include "platform/media/screen.h"
 #include "platform/media/shown_screen.h"
+#include "platform/menu/player_menu.h"
 #include "platform/display.h"
 #include "platform/web/internal.h"
 
@@ -71,6 +72,15 @@ void DisplayClose() {
 extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* KeldoranScreenRgba() {
     static uint32_t screen[PageBytes];
     ComposeScreen(ScreenPixels, ScreenDac, &DevicePointer, screen);
+    DrawPlayerMenu(screen, ScreenDac);
     ToRgba(screen);
     return reinterpret_cast<const uint8_t*>(screen);
 }
+
+void PresentIfChanged() {
+    if (Open && ScreenChangedSince(Shown)) Present();
+}
+
+void BackendDisplaySettingsChanged() { Shown.stale = true; }
+
+bool BackendShowsWindow() { return false; }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <emscripten.h>
 
+#include "platform/menu/player_menu.h"
 #include "platform/runtime/idle_services.h"
 #include "platform/runtime/real_time_wait.h"
 #include "platform/web/internal.h"
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr uint64_t StepMicroseconds = 1000;
+constexpr unsigned MenuStepMilliseconds = 20;
 
 double Milliseconds(uint64_t microseconds) {
     return microseconds == UINT64_MAX ? INFINITY : static_cast<double>(microseconds) / 1000;
@@ -53,3 +55,14 @@ void BackendWait(JournalKind kind, uint64_t deadlineMicroseconds) {
 void BackendReplayWait(JournalKind, uint64_t, uint64_t paceUntil) { RealTimeReplayWait(paceUntil, Serve); }
 
 void BackendServe() { ServeAndYield(0); }
+
+void BackendHoldGame(bool held) { HoldWebClock(held); }
+
+// The held game: no timer, no sound fed, no key repeat; the page's input
+// reaches the menu through the callbacks meanwhile.
+void BackendMenuStep() {
+    RunIdleServices();
+    emscripten_sleep(MenuStepMilliseconds);
+    PlayerMenuServePointer();
+    PresentIfChanged();
+}

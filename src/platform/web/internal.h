@@ -11,6 +11,11 @@
 // on the same clock).
 double WebNowMilliseconds();
 
+// Stops the clock while the player's menu holds the game (clock.cpp).
+void HoldWebClock(bool held);
+// Presents at once when the picture changed (display.cpp).
+void PresentIfChanged();
+
 // Each device's share of a wait. Each returns when it next falls due
 // (infinity: not before something else happens).
 double ServeKeyRepeat(double now);       // keyboard.cpp

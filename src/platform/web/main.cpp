@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include "platform/menu/player_menu.h"
 #include "platform/settings/settings.h"
 #include "platform/files.h"
 #include "platform/lifecycle.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     umask(022);
     PrepareGameFolder();
     LoadSettingsFile();
+    StartPlayerMenu();
     SoundConfig config;
     if (ReadSoundConfig(ResolveFileName(ConfigFileName).c_str(), config) == ConfigReadResult::NotOpenable)
         SaveSoundConfig(ConfigFileName, DefaultWebConfig());
