@@ -40,8 +40,9 @@ std::string Text(const std::string& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// The golden game's recording replays under Wine to the checked-in trace
-// digest and the same final screen as on Linux.
+// The golden game's recording replays under Wine to the same trace and the
+// same final screen as on Linux (whose trace the golden test checks against
+// its digest).
 TEST_F(GoldenGameTest, TheWindowsRunnerReplaysTheGoldenGameAsLinuxDoes) {
     RunOptions options;
     options.maxSeconds = 600;
@@ -53,8 +54,8 @@ TEST_F(GoldenGameTest, TheWindowsRunnerReplaysTheGoldenGameAsLinuxDoes) {
     options.runnerArguments = {"--replay", GoldenRecording, "--final-screenshot", Path("windows.png")};
     GameRun windows = RunGame(folder, "", UnderWine(options));
     EXPECT_EQ(windows.exitCode, 0) << windows.output;
-    std::vector<uint8_t> digest = ReadBytes(GoldenDigestFile);
-    EXPECT_EQ(TraceDigest(windows.trace) + "\n", std::string(digest.begin(), digest.end()));
+    ASSERT_FALSE(linux.trace.empty());
+    EXPECT_EQ(windows.trace, linux.trace);
     EXPECT_EQ(ReadBytes(Path("windows.png")), ReadBytes(Path("linux.png")));
 }
 
