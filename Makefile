@@ -193,7 +193,7 @@ windows: build deps-windows
 	sh tools/windows-package.sh $(BUILD) $(VERSION)
 
 test-windows: windows
-	rm -rf $(BUILD)/wine && $(WINE_ENV) wineboot -i
+	rm -rf $(BUILD)/wine && $(WINE_ENV) wineboot -i && $(WINE_ENV) wineserver -w
 	cd $(BUILD) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS) -L windows; \
 	  status=$$?; $(WINE_ENV) wineserver -k; exit $$status
 

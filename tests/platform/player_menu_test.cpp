@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <sys/wait.h>
 
 #include "platform/headless/headless.h"
@@ -346,7 +345,10 @@ TEST_F(PlayerMenuSession, InTheWindow) {
     EXPECT_EQ(WEXITSTATUS(status), 3) << ReadFile(Path("game.log")) << ReadFile(Path("replay.log"));
     std::string ini = ReadFile(Path("KELDORAN.INI"));
     // 90, or lower when the keys of a round that seemed lost came late.
-    EXPECT_TRUE(std::regex_search(ini, std::regex("\nmusic volume = [0-9]0 "))) << ini;
+    size_t volume = ini.find("\nmusic volume = ");
+    ASSERT_NE(volume, std::string::npos) << ini;
+    std::string value = ini.substr(volume + 16, 3);
+    EXPECT_TRUE(value[0] >= '0' && value[0] <= '9' && value.substr(1) == "0 ") << ini;
     EXPECT_NE(ini.find("# KELDORAN.INI - the player's settings."), std::string::npos);
     EXPECT_NE(ReadFile(Path("replay.log")).find("Replay of cut.kjn stopped at"), std::string::npos);
 }
