@@ -4,7 +4,9 @@
 # the Linux build's generator, and the tests run these programs under Wine.
 add_compile_options(-Wall -Wextra -Wshadow=local)
 if(KELDORAN_WERROR)
-  add_compile_options(-Werror)
+  # mingw's GCC 12 reports bounds it cannot see through inlined standard
+  # containers (vector::insert in the journal's encoder): shown, not fatal.
+  add_compile_options(-Werror -Wno-error=array-bounds -Wno-error=stringop-overflow)
 endif()
 include_directories(${CMAKE_SOURCE_DIR}/src)
 # Windows 7's API and up; UTF-8 names go through the wide-character calls.
