@@ -3,11 +3,9 @@
 # (C++ runtime and SDL2 linked in). No tests and no tools: the data comes from
 # the Linux build's generator, and the tests run these programs under Wine.
 add_compile_options(-Wall -Wextra -Wshadow=local)
-if(KELDORAN_WERROR)
-  # mingw's GCC 12 reports bounds it cannot see through inlined standard
-  # containers (vector::insert in the journal's encoder): shown, not fatal.
-  add_compile_options(-Werror -Wno-error=array-bounds -Wno-error=stringop-overflow)
-endif()
+# No -Werror here: mingw's GCC 12 reports bounds and overlaps it cannot see
+# through inlined standard containers (array-bounds, stringop-overflow,
+# restrict); the Linux builds of the same code keep warnings fatal.
 include_directories(${CMAKE_SOURCE_DIR}/src)
 # Windows 7's API and up; UTF-8 names go through the wide-character calls.
 add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601 UNICODE _UNICODE)
