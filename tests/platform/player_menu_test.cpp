@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sys/wait.h>
 
 #include "platform/headless/headless.h"
@@ -92,25 +93,39 @@ TEST_F(PlayerMenuPages, RebindingRefusesAsTheFileDoes) {
     EXPECT_NE(ReadFile(folder / "KELDORAN.INI").find("[player 1]\nfire = e\n"), std::string::npos);
 }
 
-// A pad's Guide opens the menu, its d-pad and A work it, B leaves it.
+// A pad's Guide, or Back held and Start, opens the menu; its d-pad and A
+// work it, B leaves it.
 TEST_F(PlayerMenuPages, APadWorksTheMenu) {
-    StartPlayerMenu();
-    PadConnected(1, "Test Pad", "guid");
     auto tap = [](PadButton button) {
         PadButtonChanged(1, button, true, 0);
         PadButtonChanged(1, button, false, 0);
     };
-    tap(PadGuide);
-    ASSERT_TRUE(PlayerMenuIsOpen());
-    for (int row = 0; row < 3; ++row) tap(PadDpDown);
-    tap(PadA);  // sound: muted
-    EXPECT_TRUE(CurrentSettings().mute);
-    tap(PadB);
-    EXPECT_FALSE(PlayerMenuIsOpen());
-    // Closed, the pad is its player's keys again.
-    tap(PadA);
-    EXPECT_TRUE(KeyboardHasKey());
-    EXPECT_EQ(KeyboardRead().character, 'q');
+    const std::function<void()> openings[] = {
+        [&] { tap(PadGuide); },
+        [] {
+            PadButtonChanged(1, PadBack, true, 0);
+            PadButtonChanged(1, PadStart, true, 0);
+            PadButtonChanged(1, PadStart, false, 0);
+            PadButtonChanged(1, PadBack, false, 0);
+        },
+    };
+    for (const auto& open : openings) {
+        HeadlessReset();
+        StartPlayerMenu();
+        PadConnected(1, "Test Pad", "guid");
+        open();
+        ASSERT_TRUE(PlayerMenuIsOpen());
+        for (int row = 0; row < 3; ++row) tap(PadDpDown);
+        tap(PadA);  // sound: muted
+        EXPECT_TRUE(CurrentSettings().mute);
+        tap(PadB);
+        EXPECT_FALSE(PlayerMenuIsOpen());
+        // Closed, the pad is its player's keys again.
+        tap(PadA);
+        ASSERT_TRUE(KeyboardHasKey());
+        EXPECT_EQ(KeyboardRead().character, 'q');
+        EXPECT_FALSE(KeyboardHasKey());
+    }
 }
 
 // A click on a row takes it; on a value its left half lowers and its right
