@@ -41,6 +41,10 @@ std::FILE* OpenFileForReading(const std::string& name, FileOrigin origin = FileO
 // The same and the safe save without the journal (it reads and saves through them).
 std::FILE* OpenFileUnjournaled(const std::string& name);
 int SaveFileUnjournaled(const std::string& name, const void* data, size_t size);
+// The safe save of a file that is no part of the game's journal (the
+// player's settings), traced as SaveFileSafely traces: the browser keeps
+// every file traced as written.
+int SaveFileOutsideJournal(const std::string& name, const void* data, size_t size);
 
 // A read-only stream over bytes that it keeps.
 std::FILE* OpenBytesAsFile(std::vector<uint8_t> bytes);

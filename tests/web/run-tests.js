@@ -162,6 +162,7 @@ const Tests = [
     await press(page, "ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown", "Enter", "ArrowDown", "Enter", "KeyJ",
                 "F10");
     await waitForTrace(page, "write file=KELDORAN.INI", 5000);
+    check(await page.evaluate(() => new Promise((resolve) => Module.whenSaved(resolve))), "the settings were not kept");
     await page.keyboard.down("KeyJ");
     await expectMoves(page, Players[0], "player 1 steered by the new key");
     await page.keyboard.up("KeyJ");

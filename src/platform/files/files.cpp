@@ -10,8 +10,11 @@
 
 namespace {
 
-void TraceWrite(const std::string& name, const char* field, long long value) {
-    TraceEvent("write", "file=" + name + " " + field + "=" + std::to_string(value));
+// Traces "write file=NAME bytes=N" or "error=E"; returns error.
+int TraceWrite(const std::string& name, int error, size_t size) {
+    TraceEvent("write",
+               "file=" + name + (error != 0 ? " error=" + std::to_string(error) : " bytes=" + std::to_string(size)));
+    return error;
 }
 
 }  // namespace
@@ -56,10 +59,9 @@ int SaveFileSafely(const std::string& name, const void* data, size_t size) {
     FileSaveHook hook = SaveHookInUse();
     std::string saved = name;  // a replay's save is the recorded one
     int error = hook != nullptr ? hook(name, data, size, &saved) : SaveFileUnjournaled(name, data, size);
-    if (error != 0) {
-        TraceWrite(saved, "error", error);
-        return error;
-    }
-    TraceWrite(saved, "bytes", static_cast<long long>(size));
-    return 0;
+    return TraceWrite(saved, error, size);
+}
+
+int SaveFileOutsideJournal(const std::string& name, const void* data, size_t size) {
+    return TraceWrite(name, SaveFileUnjournaled(name, data, size), size);
 }
