@@ -56,7 +56,10 @@ void BackendReplayWait(JournalKind, uint64_t, uint64_t paceUntil) { RealTimeRepl
 
 void BackendServe() { ServeAndYield(0); }
 
-void BackendHoldGame(bool held) { HoldWebClock(held); }
+void BackendHoldGame(bool held) {
+    HoldWebClock(held);
+    HoldWebAudio(held);
+}
 
 // The held game: no timer, no sound fed, no key repeat; the page's input
 // reaches the menu through the callbacks meanwhile.

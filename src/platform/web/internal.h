@@ -13,6 +13,8 @@ double WebNowMilliseconds();
 
 // Stops the clock while the player's menu holds the game (clock.cpp).
 void HoldWebClock(bool held);
+// Lets the output play silence, and no gap, while the game is held (audio.cpp).
+void HoldWebAudio(bool held);
 // Presents at once when the picture changed (display.cpp).
 void PresentIfChanged();
 
