@@ -27,6 +27,7 @@ double ServeDevices(double now) {
     double due = std::min({ServeKeyRepeat(now), ServePointerButtons(now), ServeAudio(now)});
     ServePrinter();
     ServeSavedFiles();
+    PresentOnRefreshIfChanged();
     if (ServePads(now)) WebNoteInput();
     return due;
 }

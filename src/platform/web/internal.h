@@ -15,8 +15,10 @@ double WebNowMilliseconds();
 void HoldWebClock(bool held);
 // Lets the output play silence, and no gap, while the game is held (audio.cpp).
 void HoldWebAudio(bool held);
-// Presents at once when the picture changed (display.cpp).
+// Presents at once when the picture changed, or on the browser's next
+// refresh (display.cpp).
 void PresentIfChanged();
+void PresentOnRefreshIfChanged();
 
 // Each device's share of a wait. Each returns when it next falls due
 // (infinity: not before something else happens).

@@ -1,8 +1,9 @@
 // The page's side of the audio output: an AudioContext at the game's rate
-// and an AudioWorklet that plays what the idle steps mix. In a cross-origin
+// and an AudioWorklet that plays what the game mixes. In a cross-origin
 // isolated page the worklet reads a ring in a SharedArrayBuffer that the
-// game keeps filled a little ahead: nothing passes through the page's event
-// loop, so the queue can be short. Elsewhere the mix goes to the worklet as
+// game keeps filled a little ahead; when the ring runs low the worklet asks
+// the page for more at once, whatever the game's own timers wait for, so the
+// queue can be short. Elsewhere the mix goes to the worklet as
 // messages (or to a ScriptProcessor where the page has no worklet, on an
 // insecure origin). Browsers start the sound on the first key or click only.
 mergeInto(LibraryManager.library, {
@@ -18,8 +19,12 @@ mergeInto(LibraryManager.library, {
     Written: 0,        // frames the game has written, ever
     Read: 1,           // frames the worklet has taken, ever
     Held: 2,           // 1 while the game is held: silence that is no gap
-    Underruns: 3,      // times the ring ran dry while the game ran
-    HeaderWords: 4,
+    Underruns: 3,      // gaps that a queue of at most LongestGap frames would have spared
+    LastGap: 4,        // the last of those gaps in frames
+    LongestGap: 5,
+    LowMark: 6,        // the worklet asks for more below this many frames
+    Asked: 7,          // 1 from the worklet's question until the page takes it
+    HeaderWords: 8,
     RingFrames: 16384, // a power of two: indices wrap with a mask
 
     // Copies queued blocks ([left, right, read offset]) into the output
@@ -46,7 +51,9 @@ mergeInto(LibraryManager.library, {
       return `
         const copyBlocks = ${WebAudio.copyBlocks.toString()};
         const W = ${JSON.stringify({Written: WebAudio.Written, Read: WebAudio.Read, Held: WebAudio.Held,
-                                    Underruns: WebAudio.Underruns, HeaderWords: WebAudio.HeaderWords})};
+                                    Underruns: WebAudio.Underruns, LastGap: WebAudio.LastGap,
+                                    LongestGap: WebAudio.LongestGap, LowMark: WebAudio.LowMark, Asked: WebAudio.Asked,
+                                    HeaderWords: WebAudio.HeaderWords})};
         class KeldoranOutput extends AudioWorkletProcessor {
           constructor(options) {
             super();
@@ -59,6 +66,7 @@ mergeInto(LibraryManager.library, {
             this.blocks = [];
             this.fed = false;
             this.dry = false;
+            this.gapFrames = 0;   // of the gap going on
             this.silentQuanta = 1000;
             this.stats = {path: ring ? "ring" : "messages", gaps: 0, gapFrames: 0, loudQuanta: 0, onsets: []};
             this.port.onmessage = (event) => {
@@ -74,13 +82,16 @@ mergeInto(LibraryManager.library, {
               return left.length;
             }
             const read = Atomics.load(header, W.Read);
-            const count = Math.min(left.length, (Atomics.load(header, W.Written) - read) | 0);
+            const queued = (Atomics.load(header, W.Written) - read) | 0;
+            const count = Math.min(left.length, queued);
             for (let i = 0; i < count; ++i) {
               const at = ((read + i) & this.mask) * 2;
               left[i] = this.frames[at];
               right[i] = this.frames[at + 1];
             }
             Atomics.store(header, W.Read, (read + count) | 0);
+            if (queued - count < Atomics.load(header, W.LowMark) && Atomics.compareExchange(header, W.Asked, 0, 1) === 0)
+              this.port.postMessage("fill");
             return count;
           }
           process(inputs, outputs) {
@@ -91,10 +102,17 @@ mergeInto(LibraryManager.library, {
             const dry = count < left.length;
             if (dry && this.fed) {
               this.stats.gapFrames += left.length - count;
-              if (!this.dry) {
-                ++this.stats.gaps;
-                if (this.header) Atomics.add(this.header, W.Underruns, 1);
+              this.gapFrames += left.length - count;
+              if (!this.dry) ++this.stats.gaps;
+            }
+            // A gap that a longer queue would have spared, once it is over:
+            // the game lengthens the queue by as much.
+            if (!dry && this.gapFrames > 0 && this.header) {
+              if (this.gapFrames <= Atomics.load(this.header, W.LongestGap)) {
+                Atomics.store(this.header, W.LastGap, this.gapFrames);
+                Atomics.add(this.header, W.Underruns, 1);
               }
+              this.gapFrames = 0;
             }
             this.fed = this.fed || count > 0;
             this.dry = dry;
@@ -119,6 +137,19 @@ mergeInto(LibraryManager.library, {
         registerProcessor("keldoran-output", KeldoranOutput);`;
     },
 
+    statsWanted: [],   // who waits for the worklet's counts
+
+    // What the worklet says: the ring runs low, or its counts.
+    heard: function(event) {
+      if (event.data === "fill") {
+        if (!WebAudio.ring) return;
+        Atomics.store(WebAudio.ring.header, WebAudio.Asked, 0);
+        Module["_KeldoranFillAudio"]();
+      } else {
+        for (const resolve of WebAudio.statsWanted.splice(0)) resolve(event.data);
+      }
+    },
+
     resume: function() {
       if (WebAudio.context && WebAudio.context.state === "suspended") WebAudio.context.resume();
     },
@@ -132,7 +163,7 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  WebAudioOpen__deps: ["$WebAudio"],
+  WebAudioOpen__deps: ["$WebAudio", "WebAudioQueuedFrames"],
   WebAudioOpen: function(rate) {
     const AudioContextType = window.AudioContext || window.webkitAudioContext;
     if (!AudioContextType) return false;
@@ -154,6 +185,7 @@ mergeInto(LibraryManager.library, {
           outputChannelCount: [2],
           processorOptions: {ring: WebAudio.ring ? WebAudio.ring.buffer : null},
         });
+        WebAudio.worklet.port.onmessage = WebAudio.heard;
         WebAudio.worklet.connect(context.destination);
       });
     } else {
@@ -176,11 +208,12 @@ mergeInto(LibraryManager.library, {
     };
     context.onstatechange = tell;
     tell();
-    // For the tests and the benchmark: which path plays, and what the worklet
-    // counted (a promise; null without a worklet).
+    // For the tests and the benchmark: which path plays, what the worklet
+    // counted, the rate and the queue (a promise; null without a worklet).
     Module.keldoranAudio = () => new Promise((resolve) => {
       if (!WebAudio.worklet) return resolve(null);
-      WebAudio.worklet.port.onmessage = (event) => resolve(event.data);
+      WebAudio.statsWanted.push((stats) =>
+        resolve(Object.assign(stats, {rate: context.sampleRate, queuedFrames: _WebAudioQueuedFrames()})));
       WebAudio.worklet.port.postMessage("stats");
     });
     return true;
@@ -201,8 +234,17 @@ mergeInto(LibraryManager.library, {
   },
 
   WebAudioUnderruns__deps: ["$WebAudio"],
-  WebAudioUnderruns: function() {
-    return WebAudio.ring ? Atomics.load(WebAudio.ring.header, WebAudio.Underruns) : 0;
+  WebAudioUnderruns: function(longestGap, lastGap) {
+    if (!WebAudio.ring) return 0;
+    const header = WebAudio.ring.header;
+    Atomics.store(header, WebAudio.LongestGap, longestGap);
+    HEAP32[lastGap >> 2] = Atomics.load(header, WebAudio.LastGap);
+    return Atomics.load(header, WebAudio.Underruns);
+  },
+
+  WebAudioAskBelow__deps: ["$WebAudio"],
+  WebAudioAskBelow: function(frames) {
+    if (WebAudio.ring) Atomics.store(WebAudio.ring.header, WebAudio.LowMark, frames);
   },
 
   WebAudioHold__deps: ["$WebAudio"],
