@@ -378,6 +378,28 @@ Tests.push(["the sound goes through memory shared with the audio thread where th
   }
 }]);
 
+Tests.push(["the player's menu holds the sound: silence that is no gap while it is open, the music goes on after",
+            async (page) => {
+  await waitForTrace(page, "PlayMusic file=MENU.AFM", 30000);
+  const before = await expectSound(page, "the menu's music");
+  const heldAt = Date.now();
+  await press(page, "F10");
+  // Held: two looks at the worklet a little apart find no more sound.
+  let last = -1, heard = null;
+  check(await waitFor(async () => {
+    heard = await soundHeard(page);
+    const still = heard.loudQuanta === last;
+    last = heard.loudQuanta;
+    return still;
+  }, 10000, 300), "the music played on under the player's menu");
+  await press(page, "F10");
+  // A stall of the loaded machine may make a gap meanwhile, but not one as long as the pause.
+  const gap = (heard.gapFrames - before.gapFrames) / heard.rate * 1000, held = Date.now() - heldAt;
+  check(gap < held / 2, `the ${held} ms under the player's menu counted as ${gap.toFixed(0)} ms of gaps`);
+  check(await waitFor(async () => (await soundHeard(page)).loudQuanta > heard.loudQuanta, 10000),
+        "the music did not go on after the player's menu");
+}]);
+
 // The browser lets sound start on a key or click that shows the player's
 // intent only: not on Esc and not on a modifier alone. Until then the page
 // asks for one. Each case: what the player does first, whether that starts
