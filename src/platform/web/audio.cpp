@@ -42,6 +42,9 @@ constexpr double RingLeastAheadSeconds = 0.012;
 constexpr double RingMostAheadSeconds = 0.06;
 constexpr double RingShrinkSeconds = 0.001;
 constexpr double RingShrinkAfterMilliseconds = 1000;
+// The worklet takes 128 frames at a time: at low rates the least queue is
+// three of those, so that it can ask before it has taken the last.
+constexpr double RingLeastFrames = 3 * 128;
 
 AudioFillRoutine Fill = nullptr;
 bool Held = false;
@@ -54,7 +57,7 @@ std::vector<int16_t> Block;
 
 // The ring's queue after what the output did since the last idle step.
 void AdaptRingQueue(double now) {
-    double most = std::min(RingMostAheadSeconds * Rate, RingFrames - 256.0);
+    double most = std::max(std::min(RingMostAheadSeconds * Rate, RingFrames - 256.0), RingLeastFrames);
     int lastGap = 0;
     int underruns = WebAudioUnderruns(static_cast<int>(most), &lastGap);
     if (underruns != UnderrunsSeen) {
@@ -62,7 +65,7 @@ void AdaptRingQueue(double now) {
         AheadFrames = std::min(AheadFrames + lastGap, most);
         AheadChangedAt = now;
     } else if (now - AheadChangedAt >= RingShrinkAfterMilliseconds) {
-        AheadFrames = std::max(AheadFrames - RingShrinkSeconds * Rate, RingLeastAheadSeconds * Rate);
+        AheadFrames = std::max({AheadFrames - RingShrinkSeconds * Rate, RingLeastAheadSeconds * Rate, RingLeastFrames});
         AheadChangedAt = now;
     }
 }
@@ -74,7 +77,7 @@ bool BackendAudioOpen(int requestedRate, AudioFillRoutine fill, int* actualRate)
     Fill = fill;
     Rate = requestedRate;
     RingFrames = WebAudioRing();
-    AheadFrames = (RingFrames > 0 ? RingFirstAheadSeconds : MessageAheadSeconds) * Rate;
+    AheadFrames = RingFrames > 0 ? std::max(RingFirstAheadSeconds * Rate, RingLeastFrames) : MessageAheadSeconds * Rate;
     UnderrunsSeen = 0;
     AheadChangedAt = WebNowMilliseconds();
     *actualRate = requestedRate;
