@@ -96,6 +96,30 @@ bool MemoryFilesServed();
 // error of a failed step (the temporary is then removed).
 int SaveToMemoryFile(const std::string& name, const void* data, size_t size);
 
+// A file written as it grows (a recording), whole up to its last append:
+// created empty, appended to, flushed to the system now and then. Into the
+// served set when one is served, where each block of MemoryWriteBlock bytes
+// appended is a write step and each flush a sync step of the injected faults.
+// Calls return 0 or an errno-style error.
+class GrowingFile {
+  public:
+    GrowingFile() = default;
+    ~GrowingFile() { Close(); }
+    GrowingFile(const GrowingFile&) = delete;
+    GrowingFile& operator=(const GrowingFile&) = delete;
+
+    int Create(const std::string& path);
+    int Append(const void* data, size_t size);
+    int Flush();
+    int Close();
+    bool IsOpen() const { return file_ != nullptr || inMemory_; }
+
+  private:
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    bool inMemory_ = false;
+};
+
 // Faults for the tests of every save, as SQLite's tests inject them: the nth
 // step of the kind (counted from 1 over all saves into the served set) fails
 // with error, or, with stop, the program stops there as a killed one would,
