@@ -7,6 +7,7 @@
 
 namespace {
 constexpr int MixRate = 8000;
+
 }  // namespace
 
 void StartGameRun() {

@@ -1,0 +1,52 @@
+#include "support/game_exit.h"
+
+#include "gameplay/play_state.h"
+#include "gameplay/shots.h"
+#include "platform/headless/headless.h"
+#include "services/program_end.h"
+#include "services/sounds.h"
+#include "sound/kit.h"
+#include "sound/module.h"
+#include "sound/player.h"
+#include "sound/sample.h"
+
+namespace {
+
+struct Exited {
+    int code;
+};
+[[noreturn]] void ThrowExited(int code) { throw Exited{code}; }
+
+void FreeSampleOnce(SampleRecord*& sample) {
+    if (sample != nullptr) FreeSample(sample);
+    sample = nullptr;
+}
+
+// What a program's end would drop, dropped so that the next run starts as a
+// new program does: the parts started, the sounds loaded, the play state.
+void ForgetGame() {
+    auto* music = const_cast<ModuleRecord*>(PlayerModule());
+    ShutDown();
+    if (music != nullptr) FreeModule(music);
+    for (SampleRecord*& sample : GameSamples) FreeSampleOnce(sample);
+    FreeSampleOnce(ScratchSample);
+    for (PlayerState& player : Players) player = PlayerState{};
+    LevelNumber = EpisodeNumber = FrameCounter = SecondsElapsed = WhiteFlash = YellowFlash = CurrentGem = 0;
+    GameOverFlag = EpisodeDoneFlag = false;
+    for (Shot& shot : ShotTable) shot = Shot{};
+    for (Impact& impact : ImpactTable) impact = Impact{};
+}
+
+}  // namespace
+
+int RunUntilExit(void (*run)()) {
+    HeadlessSetExitHook(ThrowExited);
+    int code = 0;
+    try {
+        run();
+    } catch (const Exited& exited) {
+        code = exited.code;
+    }
+    ForgetGame();
+    return code;
+}
