@@ -7,7 +7,6 @@
 
 namespace {
 constexpr int MixRate = 8000;
-
 }  // namespace
 
 void StartGameRun() {
