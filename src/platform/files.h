@@ -11,7 +11,8 @@
 
 // The name of the existing directory entry that matches name without regard
 // to case (of several, the smallest, whatever the case of name); name itself
-// when none matches. Reading and writing use it alike.
+// when none matches. Reading and writing use it alike. While files are served
+// in memory, the served file's name.
 std::string ResolveFileName(const std::string& name);
 
 // 0 when path may be read (how = R_OK) or written (W_OK), else an errno-style
@@ -83,7 +84,8 @@ std::string PlayerDataFolder();
 
 // Files held in memory, for fuzz targets and tests that must not touch the
 // disk. While a set is served, OpenFileForReading and SaveFileSafely use it
-// alone; names match without regard to case, as on the disk.
+// alone; names match without regard to case, as on the disk. A file is read
+// in place: the set keeps it while a stream is open on it.
 struct NoCaseLess {
     bool operator()(const std::string& a, const std::string& b) const;
 };

@@ -2,7 +2,7 @@
 #include <cerrno>
 
 #include "platform/files.h"
-#include "platform/files/growing_memory_file.h"
+#include "platform/files/served_files.h"
 
 namespace {
 int ErrorOr(int fallback) { return errno != 0 ? errno : fallback; }

@@ -6,7 +6,7 @@
 #include "platform/files.h"
 #include "platform/files/file_hooks.h"
 #include "platform/files/file_system.h"
-#include "platform/files/growing_memory_file.h"
+#include "platform/files/served_files.h"
 #include "platform/folders.h"
 
 namespace {
@@ -33,7 +33,7 @@ std::FILE* OpenMemoryFile(const std::string& name) {
         errno = ENOENT;
         return nullptr;
     }
-    return OpenMemoryStream(found->second);
+    return OpenMemoryView(&found->second);
 }
 
 }  // namespace
@@ -92,6 +92,11 @@ int SaveToMemoryFile(const std::string& name, const void* data, size_t size) {
     if (error == 0) (*Served)[name] = std::move((*Served)[temporary]);
     Served->erase(temporary);
     return error;
+}
+
+std::string ServedName(const std::string& name) {
+    auto found = Served->find(name);
+    return found != Served->end() ? found->first : name;
 }
 
 int CreateMemoryFile(const std::string& name) {
