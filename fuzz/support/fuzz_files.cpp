@@ -24,5 +24,6 @@ void ServeGameFile(const std::string& name) {
 void ServeGameFolder() {
     for (const auto& entry : std::filesystem::directory_iterator(KELDORAN_GAME_DIR))
         if (entry.is_regular_file()) ServeGameFile(entry.path().filename().string());
-    std::filesystem::current_path(KELDORAN_GAME_DIR);
 }
+
+const char* GameFolder() { return KELDORAN_GAME_DIR; }

@@ -1,5 +1,7 @@
 #include "support/game_exit.h"
 
+#include <filesystem>
+
 #include "gameplay/play_state.h"
 #include "gameplay/shots.h"
 #include "platform/headless/headless.h"
@@ -9,6 +11,7 @@
 #include "sound/module.h"
 #include "sound/player.h"
 #include "sound/sample.h"
+#include "support/fuzz_files.h"
 
 namespace {
 
@@ -40,6 +43,10 @@ void ForgetGame() {
 }  // namespace
 
 int RunUntilExit(void (*run)()) {
+    // The game looks for its data in the current folder; the fuzzer's paths
+    // may be relative to the one it was started in.
+    const std::filesystem::path started = std::filesystem::current_path();
+    std::filesystem::current_path(GameFolder());
     HeadlessSetExitHook(ThrowExited);
     int code = 0;
     try {
@@ -48,5 +55,6 @@ int RunUntilExit(void (*run)()) {
         code = exited.code;
     }
     ForgetGame();
+    std::filesystem::current_path(started);
     return code;
 }
