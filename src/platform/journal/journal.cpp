@@ -216,12 +216,16 @@ void AwaitInput() {
     }
 }
 
+constexpr const char* DamagedPlayKeys = "the recording's keys of play are damaged";
+
+// The recording's keys of play over this machine's; false when they are damaged.
+bool UseHeaderPlayKeys(const JournalHeader& header) { return header.version < 2 || UsePlayKeys(header.playKeys); }
+
 void TakeHeader(const JournalHeader& header) {
     HeaderRead = true;
     StartStateChecks(header.startMilliseconds);
     ReplayVersion = header.version;
     GameArguments = header.gameArguments;
-    if (header.version >= 2 && !UsePlayKeys(header.playKeys)) Fail("the recording's keys of play are damaged");
 }
 
 void ReadHeader() {
@@ -233,6 +237,7 @@ void ReadHeader() {
         case JournalDecoder::Result::Ok:
             Consumed += used;
             TakeHeader(header);
+            if (!UseHeaderPlayKeys(header)) Fail(DamagedPlayKeys);
             return;
         case JournalDecoder::Result::NeedMore: AwaitInput(); break;
         case JournalDecoder::Result::Damaged: Fail(error);
@@ -351,6 +356,10 @@ bool JournalReplayFrom(const std::string& path, std::string* error) {
     if (result != JournalDecoder::Result::Ok) {
         if (result == JournalDecoder::Result::NeedMore) *error = "the recording ends inside its header";
         *error = path + ": " + *error;
+        return false;
+    }
+    if (!UseHeaderPlayKeys(header)) {
+        *error = path + ": " + DamagedPlayKeys;
         return false;
     }
     StartReplay(false, path);
