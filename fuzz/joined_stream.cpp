@@ -4,24 +4,18 @@
 // runs out (the host went away) or ten seconds of the game have passed.
 #include <algorithm>
 #include <string>
-#include <vector>
 
-#include "platform/headless/headless.h"
 #include "platform/journal/journal.h"
 #include "platform/journal/journal_codec.h"
 #include "platform/net/net_play.h"
-#include "shell/game_main.h"
-#include "support/fuzz_files.h"
 #include "support/game_exit.h"
 
 namespace {
 
-constexpr uint64_t MaxMicroseconds = 10'000'000;
 constexpr size_t LargestPiece = 4096;
 
 const uint8_t* Stream = nullptr;
 size_t StreamSize = 0, Fed = 0, Pieces = 0;
-std::vector<std::string> Arguments;
 
 // The next packet's bytes; a piece of 1 to LargestPiece bytes, its size
 // spread by a multiplicative hash so that pieces cut records anywhere.
@@ -34,14 +28,8 @@ void FeedPiece(void* = nullptr) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    ServeGameFolder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    HeadlessReset();
-    HeadlessSetTimeLimit(MaxMicroseconds);
+    StartWholeGameRun();
     Stream = data;
     StreamSize = size;
     Fed = Pieces = 0;
@@ -56,7 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (Fed < size && decoder.ReadHeader(data, Fed, &used, &header, &error) == JournalDecoder::Result::NeedMore)
         FeedPiece();
     if (decoder.ReadHeader(data, Fed, &used, &header, &error) != JournalDecoder::Result::Ok) return 0;
-    Arguments = header.gameArguments;
-    RunUntilExit([] { RunGameAndExit(Arguments); });
+    RunWholeGame(header.gameArguments);
     return 0;
 }

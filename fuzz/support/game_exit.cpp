@@ -6,6 +6,7 @@
 #include "gameplay/shots.h"
 #include "platform/headless/headless.h"
 #include "services/program_end.h"
+#include "shell/game_main.h"
 #include "services/sounds.h"
 #include "sound/kit.h"
 #include "sound/module.h"
@@ -14,6 +15,8 @@
 #include "support/fuzz_files.h"
 
 namespace {
+
+constexpr uint64_t MaxMicroseconds = 10'000'000;
 
 struct Exited {
     int code;
@@ -42,7 +45,17 @@ void ForgetGame() {
 
 }  // namespace
 
-int RunUntilExit(void (*run)()) {
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    ServeGameFolder();
+    return 0;
+}
+
+void StartWholeGameRun() {
+    HeadlessReset();
+    HeadlessSetTimeLimit(MaxMicroseconds);
+}
+
+int RunWholeGame(std::vector<std::string> arguments) {
     // The game looks for its data in the current folder; the fuzzer's paths
     // may be relative to the one it was started in.
     const std::filesystem::path started = std::filesystem::current_path();
@@ -50,7 +63,7 @@ int RunUntilExit(void (*run)()) {
     HeadlessSetExitHook(ThrowExited);
     int code = 0;
     try {
-        run();
+        RunGameAndExit(std::move(arguments));
     } catch (const Exited& exited) {
         code = exited.code;
     }
