@@ -5,6 +5,7 @@
 
 #include "platform/files/file_hooks.h"
 #include "platform/files/file_system.h"
+#include "platform/files/served_files.h"
 #include "platform/folders.h"
 #include "platform/trace.h"
 
@@ -33,6 +34,7 @@ std::string DirectoryOf(const std::string& name) {
 
 std::string ResolveFileName(const std::string& name) {
     if (name.empty()) return name;
+    if (MemoryFilesServed()) return ServedName(name);
     std::string directory, base;
     SplitName(name, &directory, &base);
     // Of several entries that differ only in case, the smallest name wins
