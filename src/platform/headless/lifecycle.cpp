@@ -50,6 +50,7 @@ void HeadlessReset() {
     ResetHeadlessTrace();
     ResetHeadlessConsole();
     KeyQueueClear();
+    SetKeystrokeHold(nullptr);
     ClearIdleServices();
     JournalStop();
     ExitScreenshot.clear();

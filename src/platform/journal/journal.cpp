@@ -5,10 +5,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <utility>
 
 #include "platform/journal/backend.h"
 #include "platform/journal/journal_io.h"
+#include "platform/journal/replay_pace.h"
 #include "platform/keyboard/key_queue.h"
 #include "platform/menu/player_menu.h"
 #include "platform/runtime/quit_request.h"
@@ -33,7 +35,6 @@ std::vector<std::string> GameArguments;
 // Recording.
 JournalEncoder Encoder;
 std::vector<uint8_t> Written;
-std::vector<std::pair<JournalSink, void*>> Sinks;
 FILE* File = nullptr;
 std::string FilePath;
 bool WriteFailed = false;
@@ -70,9 +71,15 @@ int FeedEndCode = 0;
 JournalPump Pump = nullptr;
 void* PumpContext = nullptr;
 bool Paced = true;
-bool Anchored = false;
-uint64_t AnchorLocal = 0, AnchorRecordedMs = 0;
-uint64_t LagMs = 0;
+ReplayPace Pace;
+// When each piece of live input came (its first byte's stream offset), until
+// it has been replayed.
+struct Arrival {
+    uint64_t offset;
+    uint64_t microseconds;
+};
+std::deque<Arrival> Arrivals;
+uint64_t FedBytes = 0;
 
 // Modifier bits of a key of play in the header.
 enum : uint8_t { ShiftBit = 1, CtrlBit = 2, AltBit = 4, CapsBit = 8, NumBit = 16 };
@@ -131,7 +138,6 @@ void Emit(const std::vector<uint8_t>& bytes) {
     Written.insert(Written.end(), bytes.begin(), bytes.end());
     if (File != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), File) != bytes.size())
         RecordingFailed("cannot write", errno);
-    for (auto& [sink, context] : Sinks) sink(bytes.data(), bytes.size(), context);
 }
 
 void FlushFile() {
@@ -155,8 +161,16 @@ void ResetReplay() {
     RecordNumber = RecordOffset = 0;
     FeedEnded = false;
     FeedEndReason.clear();
-    Anchored = false;
-    LagMs = 0;
+    Pace.Reset();
+    Arrivals.clear();
+    FedBytes = 0;
+}
+
+// When the bytes of the record at stream offset came (live input only).
+uint64_t ArrivalOf(uint64_t offset) {
+    while (Arrivals.size() > 1 && Arrivals[1].offset <= offset) Arrivals.pop_front();
+    if (!Live || Arrivals.empty() || Arrivals.front().offset > offset) return ReplayPace::ArrivalUnknown;
+    return Arrivals.front().microseconds;
 }
 
 std::vector<uint32_t> StateChecksums() {
@@ -320,7 +334,6 @@ bool JournalRecordTo(const std::string& path, std::string* error) {
         File = nullptr;
         return false;
     }
-    for (auto& [sink, context] : Sinks) sink(start.data(), start.size(), context);
     Mode = JournalMode::Record;
     SetFileHooks(JournaledOpen, JournaledSave);
     return true;
@@ -333,10 +346,7 @@ void JournalFlush() {
     Emit(bytes);
 }
 
-void JournalAddSink(JournalSink sink, void* context) {
-    Sinks.emplace_back(sink, context);
-    if (!Written.empty()) sink(Written.data(), Written.size(), context);
-}
+const std::vector<uint8_t>& JournalWrittenBytes() { return Written; }
 
 bool JournalReplayFrom(const std::string& path, std::string* error) {
     // A recording of hours is a few MB; more is no recording, and /dev/zero must not fill the memory.
@@ -365,7 +375,11 @@ bool JournalReplayFrom(const std::string& path, std::string* error) {
 
 void JournalReplayLive() { StartReplay(true, "the live journal"); }
 
-void JournalFeed(const uint8_t* bytes, size_t size) { Input.insert(Input.end(), bytes, bytes + size); }
+void JournalFeed(const uint8_t* bytes, size_t size) {
+    Arrivals.push_back({FedBytes, BackendMicroseconds()});
+    FedBytes += size;
+    Input.insert(Input.end(), bytes, bytes + size);
+}
 
 void JournalFeedEnd(const std::string& reason, int exitCode) {
     FeedEnded = true;
@@ -381,11 +395,11 @@ void JournalSetPump(JournalPump pump, void* context) {
 void JournalSetPaced(bool paced) {
     // A replay that ran ahead meanwhile keeps the pace from here on instead
     // of waiting for the recording's time to catch up.
-    if (paced && !Paced) Anchored = false;
+    if (paced && !Paced) Pace.Reset();
     Paced = paced;
 }
 
-uint64_t JournalReplayLagMs() { return LagMs; }
+uint64_t JournalReplayLagMs() { return Pace.LagMs(); }
 
 void JournalStop() {
     if (Mode == JournalMode::Record) {
@@ -397,7 +411,6 @@ void JournalStop() {
     SetFileHooks(nullptr, nullptr);
     Mode = JournalMode::Off;
     Written.clear();
-    Sinks.clear();
     ResetReplay();
 }
 
@@ -479,19 +492,11 @@ JournalRecord JournalTake(JournalKind kind) {
 
 uint64_t JournalPaceTarget(uint64_t recordedMs) {
     uint64_t now = BackendMicroseconds();
-    if (!Anchored || recordedMs < AnchorRecordedMs) {
-        Anchored = true;
-        AnchorLocal = now;
-        AnchorRecordedMs = recordedMs;
-    }
-    uint64_t target = AnchorLocal + (recordedMs - AnchorRecordedMs) * 1000;
-    LagMs = now > target ? (now - target) / 1000 : 0;
-    if (!Paced) {
-        // Running free: the pace starts again from wherever the replay is.
-        if (now < target) Anchored = false;
-        return 0;
-    }
-    return target;
+    uint64_t target = Pace.Target(now, recordedMs, ArrivalOf(RecordOffset));
+    if (Paced) return target;
+    // Running free: the pace starts again from wherever the replay is.
+    if (now < target) Pace.Reset();
+    return 0;
 }
 
 void JournalServeLocalInput() {

@@ -17,6 +17,14 @@ constexpr uint32_t HelloTimeoutMs = 1000;
 // default of 32 MB that a stranger could make this host gather.
 constexpr size_t LargestPacket = MaxStreamBytes + 1;
 constexpr size_t LargestWaitingData = 4 * LargestPacket;
+// How long Finish waits for acknowledgements between its packets.
+constexpr uint32_t FinishStepMs = 5;
+
+// A stream packet that ENet no longer holds (acknowledged, or its machine gone).
+void StreamPacketFreed(ENetPacket* packet) {
+    auto* inFlight = static_cast<size_t*>(packet->userData);
+    *inFlight -= std::min(*inFlight, packet->dataLength);
+}
 
 std::string AddressOf(const ENetPeer* peer) {
     char name[64];
@@ -52,9 +60,9 @@ bool HostSession::Start(uint16_t wantedPort, KeySink keys, void* context, std::s
     return true;
 }
 
-HostSession::Machine& HostSession::Of(ENetPeer* peer) { return machines[size_t(peer - host->peers)]; }
+int HostSession::Socket() const { return host != nullptr ? int(host->socket) : -1; }
 
-void HostSession::Stream(const uint8_t* bytes, size_t size) { journal.insert(journal.end(), bytes, bytes + size); }
+HostSession::Machine& HostSession::Of(ENetPeer* peer) { return machines[size_t(peer - host->peers)]; }
 
 void HostSession::Pump(uint32_t waitMs) {
     if (host == nullptr) return;
@@ -73,6 +81,11 @@ void HostSession::Pump(uint32_t waitMs) {
     });
     DropSilentStrangers();
     HandOnKeys();
+    enet_host_flush(host);
+}
+
+void HostSession::SendFrame() {
+    if (host == nullptr) return;
     for (size_t i = 0; i < machines.size(); ++i)
         if (machines[i].number != 0) SendStream(&host->peers[i]);
     enet_host_flush(host);
@@ -160,11 +173,26 @@ void HostSession::Leave(ENetPeer* peer) {
 
 void HostSession::SendStream(ENetPeer* peer) {
     Machine& machine = Of(peer);
-    while (machine.sent < journal.size()) {
-        size_t size = std::min(MaxStreamBytes, journal.size() - machine.sent);
-        SendReliable(peer, StreamPacket(journal.data() + machine.sent, size));
-        machine.sent += size;
+    size_t size = stream != nullptr ? std::min(MaxStreamBytes, stream->size() - machine.sent) : 0;
+    if (size == 0 || machine.inFlight >= MaxBytesInFlight) return;
+    std::vector<uint8_t> bytes = StreamPacket(stream->data() + machine.sent, size);
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (packet == nullptr) return;
+    packet->userData = &machine.inFlight;
+    packet->freeCallback = StreamPacketFreed;
+    machine.inFlight += packet->dataLength;
+    if (enet_peer_send(peer, 0, packet) != 0) {
+        enet_packet_destroy(packet);
+        return;
     }
+    machine.sent += size;
+    ++streamPackets;
+}
+
+bool HostSession::AllSent() const {
+    return std::all_of(machines.begin(), machines.end(), [this](const Machine& m) {
+        return m.number == 0 || stream == nullptr || m.sent == stream->size();
+    });
 }
 
 void HostSession::DropSilentStrangers() {
@@ -179,14 +207,16 @@ void HostSession::DropSilentStrangers() {
 
 void HostSession::Finish(uint32_t timeoutMs) {
     if (host == nullptr) return;
-    Pump();
+    // The rest of the stream as fast as the machines take it; End only to
+    // those that have it all (the others learn that the host went away).
+    uint32_t start = NetClockMs();
+    for (Pump(); !AllSent() && NetClockMs() - start < timeoutMs; Pump(FinishStepMs)) SendFrame();
     for (size_t i = 0; i < machines.size(); ++i) {
         if (machines[i].number == 0) continue;
-        SendReliable(&host->peers[i], EndPacket());
+        if (stream == nullptr || machines[i].sent == stream->size()) SendReliable(&host->peers[i], EndPacket());
         enet_peer_disconnect_later(&host->peers[i], 0);
     }
     // Wait until every machine has taken the end of the stream.
-    uint32_t start = NetClockMs();
     while (JoinedCount() > 0 && NetClockMs() - start < timeoutMs)
         ServeEnetEvents(host, 10, [this](const ENetEvent& event) {
             if (event.type == ENET_EVENT_TYPE_DISCONNECT) Of(event.peer) = Machine{};
