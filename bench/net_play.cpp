@@ -60,15 +60,19 @@ constexpr uint64_t MenuFromMs = 1000, MenuUntilMs = 8000, PlayFromMs = 16000, Pl
 // (P, ;) in between.
 constexpr int Presses = 15;
 constexpr uint64_t PressesFromMs = 14000, PressEveryMs = 400, HostPressOffsetMs = 200;
+// Each a little later within the frame than the one before, as a player's
+// presses fall anywhere in it.
+uint64_t HostPressMs(int press) {
+    return PressesFromMs + HostPressOffsetMs + uint64_t(press) * PressEveryMs + uint64_t(press) * 37 % 40;
+}
 std::string TwoPlayerGame() {
     std::string script = "wait 9\nkey s\nwait 1\nkey 1\nwait 1\nkey q\nwait 1\nkey o\n";
-    script += "wait " + std::to_string(double(PressesFromMs + HostPressOffsetMs - 12000) / 1000) + "\n";
+    script += "wait " + std::to_string(double(HostPressMs(0) - 12000) / 1000) + "\n";
     for (int press = 0; press < Presses; ++press)
         script += std::string(press % 2 == 0 ? "key p\n" : "key ;\n") + "wait " +
-                  std::to_string(double(PressEveryMs) / 1000) + "\n";
+                  std::to_string(double(HostPressMs(press + 1) - HostPressMs(press)) / 1000) + "\n";
     return script + "wait 60\nkey Esc\nwait 1\nkey y\n";
 }
-uint64_t HostPressMs(int press) { return PressesFromMs + HostPressOffsetMs + uint64_t(press) * PressEveryMs; }
 
 pid_t Start(const std::vector<std::string>& command, const std::string& output) {
     std::fflush(stdout);

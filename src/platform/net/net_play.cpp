@@ -26,7 +26,8 @@ constexpr uint32_t JoinTimeoutMs = 10000;
 // it has replayed all that has come.
 constexpr uint64_t CatchUpLagMs = 2000;
 // The host sends what its game read once a frame: when the game marks a
-// frame done, or this long after the last (screens that mark none).
+// frame done, or on screens that mark none (no mark for two frames' time)
+// this long after the last.
 constexpr uint64_t FrameMs = 40;
 // How long a live replay that waits for bytes blocks on the network at once.
 constexpr uint32_t StreamWaitMs = 2;
@@ -38,7 +39,7 @@ std::unique_ptr<JoinSession> Join;
 int JoinedBefore = 0;
 uint32_t StatusAt = 0;
 uint64_t FramesSent = 0;
-uint64_t SentAtMs = 0;
+uint64_t SentAtMs = 0, MarkedAtMs = 0;
 KeyDelayLine HostKeys;
 // A joined machine starts by running through the game so far.
 bool CatchingUp = true;
@@ -79,9 +80,12 @@ bool HoldHostKey(Keystroke key) {
 }
 
 bool FrameToSend() {
-    if (FramesDone() == FramesSent && NowMs() - SentAtMs < FrameMs) return false;
+    uint64_t now = NowMs();
+    bool marked = FramesDone() != FramesSent;
+    if (marked) MarkedAtMs = now;
+    if (!marked && (now - MarkedAtMs < 2 * FrameMs || now - SentAtMs < FrameMs)) return false;
     FramesSent = FramesDone();
-    SentAtMs = NowMs();
+    SentAtMs = now;
     return true;
 }
 
