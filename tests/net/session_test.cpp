@@ -74,7 +74,7 @@ class RunningHost {
     // More of the journal, as the game writes it.
     void Write(const uint8_t* bytes, size_t size) {
         std::lock_guard<std::mutex> lock(mutex);
-        stream.insert(stream.end(), bytes, bytes + size);
+        stream.Append(bytes, size);
     }
 
     // The frames served so far: one SendFrame each.
@@ -93,7 +93,7 @@ class RunningHost {
         return true;
     }
     HostSession host;
-    std::vector<uint8_t> stream;
+    ByteChunks stream;
     std::mutex mutex;
     std::vector<Keystroke> keys;
     std::atomic<bool> stop{false};

@@ -67,7 +67,8 @@ class JournalLiveTest : public ::testing::Test {
         ASSERT_TRUE(JournalRecordTo("", &error)) << error;
         recorded = Session(true);
         JournalFlush();
-        sent = JournalWrittenBytes();
+        sent.resize(JournalWrittenBytes().Size());
+        JournalWrittenBytes().CopyOut(0, sent.size(), sent.data());
         JournalStop();
         HeadlessReset();
         feed.bytes = sent;

@@ -34,7 +34,7 @@ std::vector<std::string> GameArguments;
 
 // Recording.
 JournalEncoder Encoder;
-std::vector<uint8_t> Written;
+ByteChunks Written;
 FILE* File = nullptr;
 std::string FilePath;
 bool WriteFailed = false;
@@ -135,7 +135,7 @@ void RecordingFailed(const char* what, int error) {
 
 void Emit(const std::vector<uint8_t>& bytes) {
     if (bytes.empty()) return;
-    Written.insert(Written.end(), bytes.begin(), bytes.end());
+    Written.Append(bytes.data(), bytes.size());
     if (File != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), File) != bytes.size())
         RecordingFailed("cannot write", errno);
 }
@@ -304,7 +304,7 @@ const std::vector<std::string>& JournalGameArguments() { return GameArguments; }
 
 bool JournalRecordTo(const std::string& path, std::string* error) {
     CloseFile();
-    Written.clear();
+    Written.Clear();
     ResetReplay();
     Mode = JournalMode::Off;
     WriteFailed = Finishing = false;
@@ -324,7 +324,7 @@ bool JournalRecordTo(const std::string& path, std::string* error) {
     FlushedAtMs = header.startMilliseconds;
     StartStateChecks(header.startMilliseconds);
     std::vector<uint8_t> start = Encoder.Start(header);
-    Written = start;
+    Written.Append(start.data(), start.size());
     // The header goes to the disk at once, so that a disk that takes nothing
     // is found before the game starts.
     if (File != nullptr &&
@@ -346,7 +346,7 @@ void JournalFlush() {
     Emit(bytes);
 }
 
-const std::vector<uint8_t>& JournalWrittenBytes() { return Written; }
+const ByteChunks& JournalWrittenBytes() { return Written; }
 
 bool JournalReplayFrom(const std::string& path, std::string* error) {
     // A recording of hours is a few MB; more is no recording, and /dev/zero must not fill the memory.
@@ -410,7 +410,7 @@ void JournalStop() {
     CloseFile();
     SetFileHooks(nullptr, nullptr);
     Mode = JournalMode::Off;
-    Written.clear();
+    Written.Clear();
     ResetReplay();
 }
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/journal/byte_chunks.h"
+
 constexpr int JournalFailedExitCode = 3;
 
 // Starts recording to a file ("" = no file, sinks only); call before the game
@@ -30,7 +32,7 @@ void JournalFlush();
 // Every byte written to the journal so far, from the header on, in whole
 // records: the one copy that network play streams from. It only grows while
 // the journal records.
-const std::vector<uint8_t>& JournalWrittenBytes();
+const ByteChunks& JournalWrittenBytes();
 
 // Replays a file. False with *error when it cannot be read or is not a
 // journal of a version this program reads.

@@ -173,9 +173,11 @@ void HostSession::Leave(ENetPeer* peer) {
 
 void HostSession::SendStream(ENetPeer* peer) {
     Machine& machine = Of(peer);
-    size_t size = stream != nullptr ? std::min(MaxStreamBytes, stream->size() - machine.sent) : 0;
+    size_t size = stream != nullptr ? std::min(MaxStreamBytes, stream->Size() - machine.sent) : 0;
     if (size == 0 || machine.inFlight >= MaxBytesInFlight) return;
-    std::vector<uint8_t> bytes = StreamPacket(stream->data() + machine.sent, size);
+    std::vector<uint8_t> part(size);
+    stream->CopyOut(machine.sent, size, part.data());
+    std::vector<uint8_t> bytes = StreamPacket(part.data(), size);
     ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
     if (packet == nullptr) return;
     packet->userData = &machine.inFlight;
@@ -191,7 +193,7 @@ void HostSession::SendStream(ENetPeer* peer) {
 
 bool HostSession::AllSent() const {
     return std::all_of(machines.begin(), machines.end(), [this](const Machine& m) {
-        return m.number == 0 || stream == nullptr || m.sent == stream->size();
+        return m.number == 0 || stream == nullptr || m.sent == stream->Size();
     });
 }
 
@@ -213,7 +215,7 @@ void HostSession::Finish(uint32_t timeoutMs) {
     for (Pump(); !AllSent() && NetClockMs() - start < timeoutMs; Pump(FinishStepMs)) SendFrame();
     for (size_t i = 0; i < machines.size(); ++i) {
         if (machines[i].number == 0) continue;
-        if (stream == nullptr || machines[i].sent == stream->size()) SendReliable(&host->peers[i], EndPacket());
+        if (stream == nullptr || machines[i].sent == stream->Size()) SendReliable(&host->peers[i], EndPacket());
         enet_peer_disconnect_later(&host->peers[i], 0);
     }
     // Wait until every machine has taken the end of the stream.

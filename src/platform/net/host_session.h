@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/journal/byte_chunks.h"
 #include "platform/keyboard.h"
 #include "platform/net/protocol.h"
 
@@ -42,7 +43,7 @@ class HostSession {
     int Socket() const;
     // What the machines are sent: bytes that only grow, owned by the caller
     // (the journal's), read at each SendFrame.
-    void StreamFrom(const std::vector<uint8_t>* bytes) { stream = bytes; }
+    void StreamFrom(const ByteChunks* bytes) { stream = bytes; }
     // Serves the network: handshakes, keys, departures. waitMs > 0 waits
     // that long for something to arrive when nothing has.
     void Pump(uint32_t waitMs = 0);
@@ -98,7 +99,7 @@ class HostSession {
     uint16_t port = 0;
     KeySink keySink = nullptr;
     void* keyContext = nullptr;
-    const std::vector<uint8_t>* stream = nullptr;
+    const ByteChunks* stream = nullptr;
     std::vector<Machine> machines;  // never resized after Start: packets in flight point into it
     uint64_t malformed = 0;
     uint64_t streamPackets = 0;
