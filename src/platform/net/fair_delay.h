@@ -2,7 +2,9 @@
 // host, acts in the host's next frame and comes back as a picture a round
 // trip after it was typed. While machines are joined the host's own keys are
 // held as long, so that every player's key acts that long after it was typed
-// (the largest round trip of the joined machines, as ENet measures it).
+// (the largest round trip of the joined machines, as ENet measures it); the
+// keys of a joined machine with a shorter round trip wait at the host for
+// the difference (host_session.h).
 // Held keys enter the key queue when due, and the game reads them there like
 // any other: the journal records what the game read, so recordings and
 // joined machines replay the delay unchanged, and a frame stays a function of

@@ -4,6 +4,7 @@
 
 #include "platform/net/enet_events.h"
 #include "platform/net/enet_library.h"
+#include "platform/net/fair_delay.h"
 #include "platform/net/protocol.h"
 
 namespace {
@@ -113,12 +114,21 @@ void HostSession::Receive(ENetPeer* peer, const uint8_t* data, size_t size) {
 }
 
 void HostSession::TakeKeys(Machine* machine, const std::vector<Keystroke>& keys) {
-    for (const Keystroke& key : keys)
-        if (machine->keys.size() < KeysWaiting) machine->keys.push_back(key);  // a flood's rest is dropped
+    for (const Keystroke& key : keys) {
+        if (machine->keys.size() >= KeysWaiting) break;  // a flood's rest is dropped
+        machine->keys.push_back(key);
+        machine->keysCameAt.push_back(NetClockMs());
+    }
 }
 
 void HostSession::HandOnKeys() {
-    uint32_t now = NetClockMs();
+    uint32_t now = NetClockMs(), delay = KeyDelayMs();
+    // The oldest key of machine i has been held its part of the delay.
+    auto due = [&](size_t i) {
+        const Machine& machine = machines[i];
+        uint32_t roundTrip = host->peers[i].roundTripTime;
+        return !machine.keys.empty() && (roundTrip >= delay || now - machine.keysCameAt.front() >= delay - roundTrip);
+    };
     for (Machine& machine : machines) {
         machine.keyTokens = std::min(KeyBurst, machine.keyTokens + (now - machine.tokensAt) * KeysPerSecond / 1000);
         machine.tokensAt = now;
@@ -126,10 +136,12 @@ void HostSession::HandOnKeys() {
     for (bool handed = true; handed;) {
         handed = false;
         for (size_t n = 0; n < machines.size(); ++n) {
-            Machine& machine = machines[(nextKeys + n) % machines.size()];
-            if (machine.keys.empty() || machine.keyTokens < 1) continue;
+            size_t at = (nextKeys + n) % machines.size();
+            Machine& machine = machines[at];
+            if (!due(at) || machine.keyTokens < 1) continue;
             if (!keySink(machine.keys.front(), keyContext)) return;
             machine.keys.pop_front();
+            machine.keysCameAt.pop_front();
             machine.keyTokens -= 1;
             handed = true;
         }
@@ -225,6 +237,13 @@ void HostSession::Finish(uint32_t timeoutMs) {
         });
     enet_host_destroy(host);
     host = nullptr;
+}
+
+uint32_t HostSession::KeyDelayMs() const {
+    std::vector<uint32_t> roundTrips;
+    for (size_t i = 0; i < machines.size(); ++i)
+        if (machines[i].number != 0) roundTrips.push_back(host->peers[i].roundTripTime);
+    return FairDelayMs(roundTrips);
 }
 
 int HostSession::JoinedCount() const {

@@ -25,6 +25,10 @@ class HostSession {
     // more are dropped) and are handed on in turn, one machine's at a time,
     // at most KeysPerSecond a second each after a burst of KeyBurst: about
     // what a person types, so a flood from one costs the others nothing.
+    // A machine's keys are also held, on top of the half of its round trip
+    // they took to come, until KeyDelayMs() after they were typed less the
+    // half of the round trip their picture takes to go back: every machine's
+    // keys then act the same time after they were typed (fair_delay.h).
     static constexpr double KeysPerSecond = 20;
     static constexpr double KeyBurst = 10;
     static constexpr size_t KeysWaiting = 16;
@@ -59,6 +63,8 @@ class HostSession {
     void Finish(uint32_t timeoutMs);
 
     int JoinedCount() const;
+    // The fair delay for the joined machines' round trips (0: none joined).
+    uint32_t KeyDelayMs() const;
     uint64_t MalformedPackets() const { return malformed; }
     uint64_t StreamPacketsSent() const { return streamPackets; }
     // "machine 1 127.0.0.1 12 ms, ..." or "no machine joined".
@@ -75,11 +81,12 @@ class HostSession {
     // One per ENet peer slot, at the same index.
     struct Machine {
         bool connected = false;
-        int number = 0;              // 1..MaxJoined once welcomed
-        uint32_t connectedAt = 0;    // ENet milliseconds
-        size_t sent = 0;             // stream bytes sent to it so far
-        size_t inFlight = 0;         // of those, in packets not acknowledged yet
-        std::deque<Keystroke> keys;  // sent, not taken yet
+        int number = 0;                   // 1..MaxJoined once welcomed
+        uint32_t connectedAt = 0;         // ENet milliseconds
+        size_t sent = 0;                  // stream bytes sent to it so far
+        size_t inFlight = 0;              // of those, in packets not acknowledged yet
+        std::deque<Keystroke> keys;       // sent, not taken yet
+        std::deque<uint32_t> keysCameAt;  // when each came (ENet milliseconds)
         double keyTokens = KeyBurst;
         uint32_t tokensAt = 0;  // ENet milliseconds
     };

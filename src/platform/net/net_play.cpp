@@ -65,15 +65,9 @@ bool PushHostKey(Keystroke key, void*) {
 
 uint64_t NowMs() { return BackendMicroseconds() / 1000; }
 
-uint32_t HostKeyDelayMs() {
-    std::vector<uint32_t> roundTrips;
-    for (const HostSession::JoinedMachine& machine : Host->Joined()) roundTrips.push_back(machine.roundTripMs);
-    return FairDelayMs(roundTrips);
-}
-
 // This machine's keys, held as long as the joined machines' take.
 bool HoldHostKey(Keystroke key) {
-    uint32_t delay = HostKeyDelayMs();
+    uint32_t delay = Host->KeyDelayMs();
     if (delay == 0 && HostKeys.Empty()) return false;
     HostKeys.Hold(key, NowMs(), delay);
     return true;
