@@ -15,9 +15,9 @@ namespace {
 
 Uint32 WakeEventType = 0;
 std::atomic<bool> Posted{false};
-std::atomic<bool> Watching{false};
 
 #ifndef _WIN32
+std::atomic<bool> Watching{false};
 constexpr int WatchStepMs = 100;  // how soon the thread sees the socket unset
 
 void Watch() {
@@ -31,9 +31,11 @@ void Watch() {
         if ((waiting.revents & POLLNVAL) != 0) break;
         SDL_Event event{};
         event.type = WakeEventType;
-        Posted = SDL_PushEvent(&event) == 1;
+        Posted = true;  // before the event: the step that takes it may clear it at once
+        if (SDL_PushEvent(&event) == 1) continue;
         // Without a window's event queue the step's own sleep waits on the socket.
-        if (!Posted) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Posted = false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     Watching = false;
 }
