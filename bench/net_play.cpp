@@ -26,9 +26,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/journal/journal_codec.h"
 #include "platform/net/enet_library.h"
 #include "platform/net/join_session.h"
+#include "../tests/net/decoded_stream.h"
 #include "../tests/net/relay.h"
 
 namespace fs = std::filesystem;
@@ -103,53 +103,17 @@ void End(pid_t pid) {
     Reap(pid);
 }
 
-// The joined end: the stream's bytes, decoded as they come.
-struct Stream {
-    struct Key {
-        Keystroke key;
-        uint64_t readMs;  // the host's clock at the frame that read it
-        Clock::time_point arrived;
-    };
-    std::vector<uint8_t> bytes;
-    size_t decoded = 0;
-    bool headerRead = false;
-    uint64_t lastMs = 0;  // the clock of the last wait decoded
-    uint64_t startMs = 0;
-    bool ended = false;
-    std::vector<Key> keysTaken;
-    JournalDecoder decoder;
-
-    static void Take(const uint8_t* data, size_t size, void* context) {
-        auto* self = static_cast<Stream*>(context);
-        self->bytes.insert(self->bytes.end(), data, data + size);
-        self->Decode();
-    }
-    void Decode() {
-        std::string error;
-        for (;;) {
-            size_t used = 0;
-            if (!headerRead) {
-                JournalHeader header;
-                if (decoder.ReadHeader(bytes.data() + decoded, bytes.size() - decoded, &used, &header, &error) !=
-                    JournalDecoder::Result::Ok)
-                    return;
-                headerRead = true;
-                startMs = lastMs = header.startMilliseconds;
-                decoded += used;
-                continue;
-            }
-            JournalRecord record;
-            JournalDecoder::Result result =
-                decoder.Next(bytes.data() + decoded, bytes.size() - decoded, &used, &record, &error);
-            decoded += used;  // whole blocks, taken even when no whole record is in them yet
-            if (result != JournalDecoder::Result::Ok) return;
-            if (IsJournalWait(record.kind)) lastMs = record.value;
-            if (record.kind == JournalKind::KeyTaken) keysTaken.push_back({record.key, lastMs - startMs, Clock::now()});
-            if (record.kind == JournalKind::End) ended = true;
-        }
-    }
-    uint64_t Ms() const { return lastMs - startMs; }
+// The keys the host's game read, and when (the host's clock).
+struct TakenKey {
+    Keystroke key;
+    uint64_t readMs;
 };
+
+void WatchKeys(DecodedStream* stream, std::vector<TakenKey>* keys) {
+    stream->onRecord = [keys](const JournalRecord& record, uint64_t ms) {
+        if (record.kind == JournalKind::KeyTaken) keys->push_back({record.key, ms});
+    };
+}
 
 void Quiet(const std::string&, void*) {}
 
@@ -189,24 +153,24 @@ pid_t StartHost(const Folder& folder, const std::string& script, uint16_t port, 
     return Start(command, (folder.work / "host.txt").string());
 }
 
-bool Join(JoinSession* session, Stream* stream, uint16_t port) {
+bool Join(JoinSession* session, DecodedStream* stream, uint16_t port) {
     std::string error;
     for (int attempt = 0; attempt < 50; ++attempt) {  // the host may not listen yet
-        if (session->Start("127.0.0.1", port, Stream::Take, stream, 1000, &error)) return true;
+        if (session->Start("127.0.0.1", port, DecodedStream::Take, stream, 1000, &error)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     std::printf("cannot join the host: %s\n", error.c_str());
     return false;
 }
 
-void PumpUntilMs(JoinSession* session, const Stream& stream, uint64_t ms) {
+void PumpUntilMs(JoinSession* session, const DecodedStream& stream, uint64_t ms) {
     while (!session->Ended() && stream.Ms() < ms) session->Pump(2);
 }
 
 int StreamRate(const Folder& folder) {
     constexpr uint16_t Port = 5297;
     pid_t host = StartHost(folder, FourPlayerGame(), Port);
-    Stream stream;
+    DecodedStream stream;
     JoinSession session;
     if (!Join(&session, &stream, Port)) return End(host), 1;
     JoinSession::Traffic at[4];
@@ -245,14 +209,16 @@ int KeyToPicture(const Folder& folder, int roundTripMs, int lossPercent) {
     constexpr uint16_t Port = 5298;
     pid_t host = StartHost(folder, TwoPlayerGame(), Port);
     Relay relay(Port, roundTripMs / 2, lossPercent, 1);
-    Stream stream;
+    DecodedStream stream;
+    std::vector<TakenKey> taken;
+    WatchKeys(&stream, &taken);
     JoinSession session;
     if (relay.Port() == 0 || !Join(&session, &stream, relay.Port())) return End(host), 1;
     PumpUntilMs(&session, stream, PressesFromMs);
     std::vector<double> joined;
     auto pressedHere = [&] {
-        return std::count_if(stream.keysTaken.begin(), stream.keysTaken.end(),
-                             [](const Stream::Key& k) { return k.key.character == 'w' || k.key.character == 's'; });
+        return std::count_if(taken.begin(), taken.end(),
+                             [](const TakenKey& k) { return k.key.character == 'w' || k.key.character == 's'; });
     };
     for (int press = 0; press < Presses && !session.Ended(); ++press) {
         long before = pressedHere();
@@ -268,9 +234,9 @@ int KeyToPicture(const Folder& folder, int roundTripMs, int lossPercent) {
     End(host);
     std::vector<double> onHost;
     int press = 0;
-    for (const Stream::Key& taken : stream.keysTaken)
-        if ((taken.key.character == 'p' || taken.key.character == ';') && press < Presses)
-            onHost.push_back(double(taken.readMs - HostPressMs(press++)));
+    for (const TakenKey& key : taken)
+        if ((key.key.character == 'p' || key.key.character == ';') && press < Presses)
+            onHost.push_back(double(key.readMs - HostPressMs(press++)));
     if (joined.size() != size_t(Presses) || onHost.size() != size_t(Presses)) {
         std::printf("key to picture: the host went away or lost keys\n");
         return 1;
@@ -292,7 +258,7 @@ int HostMemory(const Folder& folder) {
     constexpr int Hour = 3600;
     auto started = Clock::now();
     pid_t host = StartHost(folder, "", Port, false, Hour);
-    Stream stream;
+    DecodedStream stream;
     JoinSession session;
     if (!Join(&session, &stream, Port)) return End(host), 1;
     while (!session.Ended()) session.Pump(5);
@@ -302,7 +268,7 @@ int HostMemory(const Folder& folder) {
     std::printf(
         "host after a virtual hour (%.0f s here): peak memory %ld KB with a machine joined, %ld KB without "
         "network play; the stream %zu KB\n",
-        seconds, joinedKb, aloneKb, stream.bytes.size() / 1024);
+        seconds, joinedKb, aloneKb, stream.Bytes() / 1024);
     return 0;
 }
 

@@ -8,49 +8,11 @@
 #include <thread>
 
 #include "../support/runner.h"
-#include "platform/journal/journal_codec.h"
 #include "platform/net/join_session.h"
+#include "decoded_stream.h"
 #include "loopback.h"
 
 namespace {
-
-struct CountedStream {
-    std::vector<uint8_t> bytes;
-    size_t decoded = 0;
-    bool headerRead = false;
-    uint64_t startMs = 0, lastMs = 0;  // the host's clock: at the start, at the last wait
-    uint64_t packets = 0;
-    JournalDecoder decoder;
-
-    static void Take(const uint8_t* data, size_t size, void* context) {
-        auto* self = static_cast<CountedStream*>(context);
-        ++self->packets;
-        self->bytes.insert(self->bytes.end(), data, data + size);
-        self->Decode();
-    }
-    void Decode() {
-        std::string error;
-        for (size_t used = 0;; decoded += used, used = 0) {
-            if (!headerRead) {
-                JournalHeader header;
-                if (decoder.ReadHeader(bytes.data() + decoded, bytes.size() - decoded, &used, &header, &error) !=
-                    JournalDecoder::Result::Ok)
-                    return;
-                headerRead = true;
-                startMs = lastMs = header.startMilliseconds;
-                continue;
-            }
-            JournalRecord record;
-            JournalDecoder::Result result =
-                decoder.Next(bytes.data() + decoded, bytes.size() - decoded, &used, &record, &error);
-            if (result != JournalDecoder::Result::Ok) {
-                decoded += used;
-                return;
-            }
-            if (IsJournalWait(record.kind)) lastMs = record.value;
-        }
-    }
-};
 
 class FramePacketsTest : public GameCopyTest {};
 
@@ -68,22 +30,21 @@ TEST_F(FramePacketsTest, AHostSendsOnePacketAFrameAtMost) {
                        "wait 1\nkey o\nwait 1\nkey Space\nwait 1\nkey 7\nwait 8\n",
                        options);
     });
-    CountedStream stream;
+    DecodedStream stream;
     JoinSession session;
     std::string error;
     bool joined = false;
     // The host may not listen yet; it waits for this machine before it starts.
     for (int attempt = 0; attempt < 100 && !joined; ++attempt)
-        joined = session.Start("127.0.0.1", port, CountedStream::Take, &stream, 1000, &error);
+        joined = session.Start("127.0.0.1", port, DecodedStream::Take, &stream, 1000, &error);
     while (joined && !session.Ended()) session.Pump(5);
     hostRun.join();
     ASSERT_TRUE(joined) << error;
     EXPECT_EQ(host.exitCode, 124) << host.output;  // the time limit ended it, in the game
     EXPECT_TRUE(session.StreamComplete()) << session.EndReason();
-    uint64_t gameMs = stream.lastMs - stream.startMs;
-    EXPECT_GE(gameMs, 24000u);
+    EXPECT_GE(stream.Ms(), 24000u);
     // The header before the game starts and the rest at the end may take a packet each.
-    EXPECT_LE(stream.packets, gameMs / FrameMs + 2);
+    EXPECT_LE(stream.Packets(), stream.Ms() / FrameMs + 2);
 }
 
 }  // namespace
