@@ -57,6 +57,7 @@ void HeadlessReset() {
     ResetHeadlessTrace();
     ResetHeadlessConsole();
     KeyQueueClear();
+    SetKeystrokeHold(nullptr);
     ClearIdleServices();
     JournalStop();
     ExitScreenshot.clear();

@@ -5,10 +5,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <utility>
 
 #include "platform/journal/backend.h"
 #include "platform/journal/journal_io.h"
+#include "platform/journal/replay_pace.h"
 #include "platform/keyboard/key_queue.h"
 #include "platform/menu/player_menu.h"
 #include "platform/runtime/quit_request.h"
@@ -32,8 +34,7 @@ std::vector<std::string> GameArguments;
 
 // Recording.
 JournalEncoder Encoder;
-std::vector<uint8_t> Written;
-std::vector<std::pair<JournalSink, void*>> Sinks;
+ByteChunks Written;
 GrowingFile File;
 std::string FilePath;
 bool WriteFailed = false;
@@ -70,9 +71,15 @@ int FeedEndCode = 0;
 JournalPump Pump = nullptr;
 void* PumpContext = nullptr;
 bool Paced = true;
-bool Anchored = false;
-uint64_t AnchorLocal = 0, AnchorRecordedMs = 0;
-uint64_t LagMs = 0;
+ReplayPace Pace;
+// When each piece of live input came (its first byte's stream offset), until
+// it has been replayed.
+struct Arrival {
+    uint64_t offset;
+    uint64_t microseconds;
+};
+std::deque<Arrival> Arrivals;
+uint64_t FedBytes = 0;
 
 // Modifier bits of a key of play in the header.
 enum : uint8_t { ShiftBit = 1, CtrlBit = 2, AltBit = 4, CapsBit = 8, NumBit = 16 };
@@ -127,10 +134,9 @@ void RecordingFailed(const char* what, int error) {
 
 void Emit(const std::vector<uint8_t>& bytes) {
     if (bytes.empty()) return;
-    Written.insert(Written.end(), bytes.begin(), bytes.end());
+    Written.Append(bytes.data(), bytes.size());
     if (File.IsOpen())
         if (int error = File.Append(bytes.data(), bytes.size())) RecordingFailed("cannot write", error);
-    for (auto& [sink, context] : Sinks) sink(bytes.data(), bytes.size(), context);
 }
 
 void FlushFile() {
@@ -151,8 +157,16 @@ void ResetReplay() {
     RecordNumber = RecordOffset = 0;
     FeedEnded = false;
     FeedEndReason.clear();
-    Anchored = false;
-    LagMs = 0;
+    Pace.Reset();
+    Arrivals.clear();
+    FedBytes = 0;
+}
+
+// When the bytes of the record at stream offset came (live input only).
+uint64_t ArrivalOf(uint64_t offset) {
+    while (Arrivals.size() > 1 && Arrivals[1].offset <= offset) Arrivals.pop_front();
+    if (!Live || Arrivals.empty() || Arrivals.front().offset > offset) return ReplayPace::ArrivalUnknown;
+    return Arrivals.front().microseconds;
 }
 
 std::vector<uint32_t> StateChecksums() {
@@ -291,7 +305,7 @@ const std::vector<std::string>& JournalGameArguments() { return GameArguments; }
 
 bool JournalRecordTo(const std::string& path, std::string* error) {
     CloseFile();
-    Written.clear();
+    Written.Clear();
     ResetReplay();
     Mode = JournalMode::Off;
     WriteFailed = Finishing = false;
@@ -310,7 +324,7 @@ bool JournalRecordTo(const std::string& path, std::string* error) {
     FlushedAtMs = header.startMilliseconds;
     StartStateChecks(header.startMilliseconds);
     std::vector<uint8_t> start = Encoder.Start(header);
-    Written = start;
+    Written.Append(start.data(), start.size());
     // The header goes to the disk at once, so that a disk that takes nothing
     // is found before the game starts.
     if (File.IsOpen()) {
@@ -322,7 +336,6 @@ bool JournalRecordTo(const std::string& path, std::string* error) {
             return false;
         }
     }
-    for (auto& [sink, context] : Sinks) sink(start.data(), start.size(), context);
     Mode = JournalMode::Record;
     SetFileHooks(JournaledOpen, JournaledSave);
     return true;
@@ -335,10 +348,7 @@ void JournalFlush() {
     Emit(bytes);
 }
 
-void JournalAddSink(JournalSink sink, void* context) {
-    Sinks.emplace_back(sink, context);
-    if (!Written.empty()) sink(Written.data(), Written.size(), context);
-}
+const ByteChunks& JournalWrittenBytes() { return Written; }
 
 bool JournalReplayFrom(const std::string& path, std::string* error) {
     // A recording of hours is a few MB; more is no recording, and /dev/zero must not fill the memory.
@@ -371,7 +381,11 @@ bool JournalReplayFrom(const std::string& path, std::string* error) {
 
 void JournalReplayLive() { StartReplay(true, "the live journal"); }
 
-void JournalFeed(const uint8_t* bytes, size_t size) { Input.insert(Input.end(), bytes, bytes + size); }
+void JournalFeed(const uint8_t* bytes, size_t size) {
+    Arrivals.push_back({FedBytes, BackendMicroseconds()});
+    FedBytes += size;
+    Input.insert(Input.end(), bytes, bytes + size);
+}
 
 void JournalFeedEnd(const std::string& reason, int exitCode) {
     FeedEnded = true;
@@ -387,11 +401,11 @@ void JournalSetPump(JournalPump pump, void* context) {
 void JournalSetPaced(bool paced) {
     // A replay that ran ahead meanwhile keeps the pace from here on instead
     // of waiting for the recording's time to catch up.
-    if (paced && !Paced) Anchored = false;
+    if (paced && !Paced) Pace.Reset();
     Paced = paced;
 }
 
-uint64_t JournalReplayLagMs() { return LagMs; }
+uint64_t JournalReplayLagMs() { return Pace.LagMs(); }
 
 void JournalStop() {
     if (Mode == JournalMode::Record) {
@@ -402,8 +416,7 @@ void JournalStop() {
     CloseFile();
     SetFileHooks(nullptr, nullptr);
     Mode = JournalMode::Off;
-    Written.clear();
-    Sinks.clear();
+    Written.Clear();
     ResetReplay();
 }
 
@@ -485,19 +498,11 @@ JournalRecord JournalTake(JournalKind kind) {
 
 uint64_t JournalPaceTarget(uint64_t recordedMs) {
     uint64_t now = BackendMicroseconds();
-    if (!Anchored || recordedMs < AnchorRecordedMs) {
-        Anchored = true;
-        AnchorLocal = now;
-        AnchorRecordedMs = recordedMs;
-    }
-    uint64_t target = AnchorLocal + (recordedMs - AnchorRecordedMs) * 1000;
-    LagMs = now > target ? (now - target) / 1000 : 0;
-    if (!Paced) {
-        // Running free: the pace starts again from wherever the replay is.
-        if (now < target) Anchored = false;
-        return 0;
-    }
-    return target;
+    uint64_t target = Pace.Target(now, recordedMs, ArrivalOf(RecordOffset));
+    if (Paced) return target;
+    // Running free: the pace starts again from wherever the replay is.
+    if (now < target) Pace.Reset();
+    return 0;
 }
 
 void JournalServeLocalInput() {

@@ -8,11 +8,16 @@ Keystroke Buffer[KeyboardQueueSize];
 int Head = 0;  // oldest keystroke
 int Count = 0;
 bool (*Filter)(Keystroke) = nullptr;
+bool (*Hold)(Keystroke) = nullptr;
 }  // namespace
 
 void SetKeystrokeFilter(bool (*filter)(Keystroke key)) { Filter = filter; }
 
-bool KeyQueuePush(Keystroke key) { return (Filter != nullptr && Filter(key)) || KeyQueuePushUnfiltered(key); }
+void SetKeystrokeHold(bool (*hold)(Keystroke key)) { Hold = hold; }
+
+bool KeyQueuePush(Keystroke key) {
+    return (Filter != nullptr && Filter(key)) || (Hold != nullptr && Hold(key)) || KeyQueuePushUnfiltered(key);
+}
 
 bool KeyQueuePushUnfiltered(Keystroke key) {
     if (Count == KeyboardQueueSize) return false;

@@ -7,7 +7,12 @@
 // returns true for (the player's menu takes its keys this way).
 void SetKeystrokeFilter(bool (*filter)(Keystroke key));
 
-// Appends a keystroke (unless the filter takes it); false (and nothing queued) when the buffer is full.
+// A hold sees every keystroke the filter left and keeps those it returns true
+// for, to queue them later itself (network play holds this machine's keys as
+// long as a joined machine's take to act).
+void SetKeystrokeHold(bool (*hold)(Keystroke key));
+
+// Appends a keystroke (unless the filter or the hold takes it); false (and nothing queued) when the buffer is full.
 bool KeyQueuePush(Keystroke key);
 // The same without the filter: keys typed on another machine (network play).
 bool KeyQueuePushUnfiltered(Keystroke key);

@@ -1,6 +1,7 @@
-// The hosting end of network play: takes up to MaxJoined machines, sends each
-// the whole journal from the start and then every byte as it is written, and
-// hands the keystrokes they send to a sink (the key queue in the game).
+// The hosting end of network play: takes up to MaxJoined machines, streams
+// each the journal from the start (one copy, the journal's own, read where
+// each machine has got to) and hands the keystrokes they send to a sink (the
+// key queue in the game).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/journal/byte_chunks.h"
 #include "platform/keyboard.h"
+#include "platform/net/protocol.h"
 
 struct _ENetHost;
 struct _ENetPeer;
@@ -22,6 +25,10 @@ class HostSession {
     // more are dropped) and are handed on in turn, one machine's at a time,
     // at most KeysPerSecond a second each after a burst of KeyBurst: about
     // what a person types, so a flood from one costs the others nothing.
+    // A machine's keys are also held, on top of the half of its round trip
+    // they took to come, until KeyDelayMs() after they were typed less the
+    // half of the round trip their picture takes to go back: every machine's
+    // keys then act the same time after they were typed (fair_delay.h).
     static constexpr double KeysPerSecond = 20;
     static constexpr double KeyBurst = 10;
     static constexpr size_t KeysWaiting = 16;
@@ -36,18 +43,30 @@ class HostSession {
     bool Start(uint16_t port, KeySink keys, void* context, std::string* error);
     // The port it listens on, once started.
     uint16_t Port() const { return port; }
-    // More journal bytes: kept for machines that join later, sent at the next Pump.
-    void Stream(const uint8_t* bytes, size_t size);
-    // Serves the network: handshakes, keys, departures, and sends what Stream
-    // gathered. waitMs > 0 waits that long for something to arrive when
-    // nothing has.
+    // The socket it listens on (-1 before Start), for a sleep to wake at its data.
+    int Socket() const;
+    // What the machines are sent: bytes that only grow, owned by the caller
+    // (the journal's), read at each SendFrame.
+    void StreamFrom(const ByteChunks* bytes) { stream = bytes; }
+    // Serves the network: handshakes, keys, departures. waitMs > 0 waits
+    // that long for something to arrive when nothing has.
     void Pump(uint32_t waitMs = 0);
+    // Once a frame: at most one packet to each machine with what it has not
+    // had of the stream (up to MaxStreamBytes), while less than
+    // MaxBytesInFlight of its packets wait for its acknowledgement. A late
+    // joiner thus catches up packet by packet, frame by frame, and a machine
+    // that takes nothing holds no more than that in this host's memory.
+    static constexpr size_t MaxBytesInFlight = 2 * MaxStreamBytes;
+    void SendFrame();
     // The game has ended: the rest of the stream and End go out to every
     // machine, waiting up to timeoutMs for them to take it.
     void Finish(uint32_t timeoutMs);
 
     int JoinedCount() const;
+    // The fair delay for the joined machines' round trips (0: none joined).
+    uint32_t KeyDelayMs() const;
     uint64_t MalformedPackets() const { return malformed; }
+    uint64_t StreamPacketsSent() const { return streamPackets; }
     // "machine 1 127.0.0.1 12 ms, ..." or "no machine joined".
     std::string Status() const;
     // The joined machines by number: number, address, round trip.
@@ -62,10 +81,12 @@ class HostSession {
     // One per ENet peer slot, at the same index.
     struct Machine {
         bool connected = false;
-        int number = 0;              // 1..MaxJoined once welcomed
-        uint32_t connectedAt = 0;    // ENet milliseconds
-        size_t sent = 0;             // journal bytes sent to it so far
-        std::deque<Keystroke> keys;  // sent, not taken yet
+        int number = 0;                   // 1..MaxJoined once welcomed
+        uint32_t connectedAt = 0;         // ENet milliseconds
+        size_t sent = 0;                  // stream bytes sent to it so far
+        size_t inFlight = 0;              // of those, in packets not acknowledged yet
+        std::deque<Keystroke> keys;       // sent, not taken yet
+        std::deque<uint32_t> keysCameAt;  // when each came (ENet milliseconds)
         double keyTokens = KeyBurst;
         uint32_t tokensAt = 0;  // ENet milliseconds
     };
@@ -77,6 +98,7 @@ class HostSession {
     void Refuse(_ENetPeer* peer, uint8_t reason);
     void Leave(_ENetPeer* peer);
     void SendStream(_ENetPeer* peer);
+    bool AllSent() const;
     void DropSilentStrangers();
     Machine& Of(_ENetPeer* peer);
 
@@ -84,8 +106,9 @@ class HostSession {
     uint16_t port = 0;
     KeySink keySink = nullptr;
     void* keyContext = nullptr;
-    std::vector<uint8_t> journal;
-    std::vector<Machine> machines;
+    const ByteChunks* stream = nullptr;
+    std::vector<Machine> machines;  // never resized after Start: packets in flight point into it
     uint64_t malformed = 0;
+    uint64_t streamPackets = 0;
     size_t nextKeys = 0;  // the machine whose keys go first next time
 };
