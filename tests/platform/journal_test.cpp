@@ -481,9 +481,15 @@ await() {
   done
 }
 seconds() { await Picture $(($(grep -c Picture window.trace) + $1)); }
-window=$(xdotool search --sync --name Keldoran | head -1)
+# The window is open once the opening's music starts. A search can fail
+# when another window goes away while it looks (SDL's own at start-up).
+await "PlayMusic file=ST.AFM"
+until window=$(xdotool search --name Keldoran 2>/dev/null | head -1) && [ -n "$window" ]; do
+  kill -0 $game 2>/dev/null || exit 1
+  sleep 0.05
+done
 xdotool windowactivate --sync "$window" >/dev/null 2>&1
-await "PlayMusic file=ST.AFM"; xdotool key Escape
+xdotool key Escape
 await "PlayMusic file=MENU.AFM"; xdotool key s
 await "TYPE NUMBER OF EPISODE"; xdotool key 1
 await "LevelStart"; xdotool key q o d
