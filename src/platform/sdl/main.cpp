@@ -13,6 +13,7 @@
 #include "platform/menu/player_menu.h"
 #include "platform/runtime/quit_request.h"
 #include "platform/settings/settings.h"
+#include "platform/net/machine_notices.h"
 #include "platform/net/session_start.h"
 #include "platform/display.h"
 #include "platform/sdl/trace.h"
@@ -81,5 +82,6 @@ int main(int argc, char** argv) {
         }
         return exitCode;
     }
+    if (options.net.role != NetPlayOptions::Role::None) ShowMachineNotices();
     RunGameAndExit(arguments);
 }
