@@ -14,7 +14,6 @@
 #include "platform/keyboard/key_queue.h"
 #include "platform/menu/player_menu.h"
 #include "platform/runtime/quit_request.h"
-#include "platform/settings/settings.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/lifecycle.h"
@@ -80,45 +79,6 @@ struct Arrival {
 };
 std::deque<Arrival> Arrivals;
 uint64_t FedBytes = 0;
-
-// Modifier bits of a key of play in the header.
-enum : uint8_t { ShiftBit = 1, CtrlBit = 2, AltBit = 4, CapsBit = 8, NumBit = 16 };
-
-void PutKey(std::vector<uint8_t>* out, const HeldKey& key) {
-    const KeyModifiers& m = key.modifiers;
-    out->push_back(uint8_t(key.key));
-    out->push_back(uint8_t((m.shift ? ShiftBit : 0) | (m.ctrl ? CtrlBit : 0) | (m.alt ? AltBit : 0) |
-                           (m.capsLock ? CapsBit : 0) | (m.numLock ? NumBit : 0)));
-}
-
-std::vector<uint8_t> PlayKeysOf(const Settings& settings) {
-    std::vector<uint8_t> keys;
-    for (const auto& player : settings.playKeys)
-        for (const HeldKey& key : player) PutKey(&keys, key);
-    PutKey(&keys, settings.quitKey);
-    return keys;
-}
-
-// The recording's keys of play over this machine's; false when they are not
-// a table of keys.
-bool UsePlayKeys(const std::vector<uint8_t>& keys) {
-    Settings settings = CurrentSettings();
-    if (keys.size() != PlayKeysOf(settings).size()) return false;
-    size_t at = 0;
-    auto take = [&](HeldKey* key) {
-        uint8_t code = keys[at++], bits = keys[at++];
-        key->key = PcKey(code);
-        key->modifiers = {bool(bits & ShiftBit), bool(bits & CtrlBit), bool(bits & AltBit), bool(bits & CapsBit),
-                          bool(bits & NumBit)};
-        return code < PcKeyCount && bits < 2 * NumBit;
-    };
-    bool valid = true;
-    for (auto& player : settings.playKeys)
-        for (HeldKey& key : player) valid = take(&key) && valid;
-    valid = take(&settings.quitKey) && valid;
-    if (valid) UseSettings(settings);
-    return valid;
-}
 
 // A recording whose bytes do not reach its file ends the program: playing
 // on would lose what the player means to keep.
@@ -232,8 +192,11 @@ void AwaitInput() {
 
 constexpr const char* DamagedPlayKeys = "the recording's keys of play are damaged";
 
-// The recording's keys of play over this machine's; false when they are damaged.
-bool UseHeaderPlayKeys(const JournalHeader& header) { return header.version < 2 || UsePlayKeys(header.playKeys); }
+// The recording's settings of play over this machine's (version 2 did not
+// record the play flags: this machine's stay); false when they are damaged.
+bool UseHeaderPlayKeys(const JournalHeader& header) {
+    return header.version < 2 || UsePlaySettings(header.playKeys, header.version >= 3 ? header.playFlags : -1);
+}
 
 void TakeHeader(const JournalHeader& header) {
     HeaderRead = true;
@@ -280,6 +243,11 @@ JournalRecord NextRecord() {
             Input.erase(Input.begin(), Input.begin() + long(Consumed));
             Consumed = 0;
         }
+        // The recorded game's settings changed before the reading that follows.
+        if (record.kind == JournalKind::PlaySettings) {
+            if (!UsePlaySettings(record.contents, int(record.value))) Fail(DamagedPlayKeys);
+            continue;
+        }
         return record;
     }
 }
@@ -320,7 +288,7 @@ bool JournalRecordTo(const std::string& path, std::string* error) {
     header.startMilliseconds = BackendMicroseconds() / 1000;
     header.startTimeOfDay = BackendTimeOfDay();
     header.gameArguments = GameArguments;
-    header.playKeys = PlayKeysOf(CurrentSettings());
+    JournalStartPlaySettings(&header);
     FlushedAtMs = header.startMilliseconds;
     StartStateChecks(header.startMilliseconds);
     std::vector<uint8_t> start = Encoder.Start(header);
