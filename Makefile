@@ -148,7 +148,7 @@ check-package: package deps-new-machine
 # game folder is made, then their tests. Packages first, one install at a
 # time. Each stage's output is shown whole when it ends.
 test: format-check deps
-	$(MAKE) -j -O test-plain test-sanitized test-fuzz test-web test-windows
+	$(MAKE) -j -O --no-print-directory test-plain test-sanitized test-fuzz test-web test-windows
 
 # clang-format with the project's .clang-format, on every tracked C++ file.
 FORMAT_FILES = git ls-files '*.cpp' '*.h'
