@@ -10,9 +10,12 @@ target_precompile_headers(keldoran_test_headers PRIVATE
   <gtest/gtest.h> <algorithm> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem> <string> <vector>)
 
 # The test programs come from several fragments; reuse once all are read.
+# test_sdl keeps its own headers: SDL's flags define _REENTRANT, with which
+# GCC refuses the shared header.
 function(keldoran_reuse_test_headers)
   get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
   list(FILTER targets INCLUDE REGEX "^(test_|keldoran_test_support$)")
+  list(REMOVE_ITEM targets test_sdl)
   foreach(target IN LISTS targets)
     target_precompile_headers(${target} REUSE_FROM keldoran_test_headers)
   endforeach()
