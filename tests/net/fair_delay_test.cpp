@@ -17,6 +17,30 @@ TEST(FairDelay, TheLongestRoundTripWithinTheLimit) {
         EXPECT_EQ(FairDelayMs(c.roundTrips), c.delay) << c.roundTrips.size();
 }
 
+// Keys typed at the same moment on machines with different round trips act
+// in the order typed: a near machine's key waits for the far one's.
+TEST(FairDelay, AJoinedKeyWaitsForTheDelayLessItsRoundTrip) {
+    struct Case {
+        uint32_t roundTrip, delay, firstDueAfterArrival;
+    };
+    for (const Case& c : {Case{300, 300, 0}, Case{10, 300, 290}, Case{0, 300, 300}, Case{500, 400, 0}}) {
+        const uint32_t cameAt = 1000;
+        if (c.firstDueAfterArrival > 0) {
+            EXPECT_FALSE(JoinedKeyDue(cameAt + c.firstDueAfterArrival - 1, cameAt, c.roundTrip, c.delay))
+                << c.roundTrip;
+        }
+        EXPECT_TRUE(JoinedKeyDue(cameAt + c.firstDueAfterArrival, cameAt, c.roundTrip, c.delay)) << c.roundTrip;
+    }
+    // Typed at 0: the far key (300 ms round trip) arrives at 150 and acts at
+    // once; the near one (10 ms) arrives at 5 and acts at 295.
+    EXPECT_TRUE(JoinedKeyDue(150, 150, 300, 300));
+    EXPECT_FALSE(JoinedKeyDue(150, 5, 10, 300));
+    EXPECT_TRUE(JoinedKeyDue(295, 5, 10, 300));
+    // The host's clock wraps; the wait does not break there.
+    EXPECT_FALSE(JoinedKeyDue(UINT32_MAX, UINT32_MAX - 10, 10, 300));
+    EXPECT_TRUE(JoinedKeyDue(279, UINT32_MAX - 10, 10, 300));
+}
+
 std::vector<char> Released;
 bool Take(Keystroke key) {
     Released.push_back(char(key.character));

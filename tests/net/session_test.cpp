@@ -293,34 +293,6 @@ TEST_F(NetSessionTest, AFloodOfKeysCostsTheOtherMachinesNothing) {
     EXPECT_LE(double(flooded), HostSession::KeyBurst + HostSession::KeysPerSecond * seconds + 1);
 }
 
-// Keys typed at once on a machine 300 ms away and on one next to the host act
-// in the order typed: the near machine's wait at the host for the difference
-// of the round trips.
-TEST_F(NetSessionTest, KeysTypedAtOnceActInTheOrderTypedWhateverTheRoundTrip) {
-    RunningHost host;
-    Relay relay(host.port, 150, 0, 1);
-    ASSERT_NE(relay.Port(), 0);
-    Joined far, near;
-    std::string error;
-    ASSERT_TRUE(far.Join(relay.Port(), &error)) << error;
-    ASSERT_TRUE(near.Join(host.port, &error)) << error;
-    // ENet has measured the far round trip (it starts from a guess of 500 ms).
-    auto measured = [&] {
-        uint32_t delay = host.With([](HostSession& session) { return session.KeyDelayMs(); });
-        return delay >= 250 && delay < 400;
-    };
-    PumpUntil({&far, &near}, measured);
-    ASSERT_TRUE(measured());
-    const Keystroke first{'p', 25}, second{'w', 17};
-    far.session.SendKeys(&first, 1);
-    near.session.SendKeys(&second, 1);
-    PumpUntil({&far, &near}, [&] { return host.Keys().size() == 2; });
-    std::vector<Keystroke> received = host.Keys();
-    ASSERT_EQ(received.size(), 2u);
-    EXPECT_EQ(received[0].character, 'p');
-    EXPECT_EQ(received[1].character, 'w');
-}
-
 TEST_F(NetSessionTest, DelayAndLossBothWaysLoseNothing) {
     RunningHost host;
     Relay relay(host.port, 100, 5, 11);

@@ -8,6 +8,10 @@ uint32_t FairDelayMs(const std::vector<uint32_t>& roundTripsMs) {
     return std::min(longest, MaxFairDelayMs);
 }
 
+bool JoinedKeyDue(uint32_t nowMs, uint32_t cameAtMs, uint32_t roundTripMs, uint32_t delayMs) {
+    return roundTripMs >= delayMs || nowMs - cameAtMs >= delayMs - roundTripMs;
+}
+
 void KeyDelayLine::Hold(Keystroke key, uint64_t nowMs, uint32_t delayMs) {
     if (held_.size() >= MaxHeld) return;
     uint64_t due = nowMs + delayMs;

@@ -23,6 +23,11 @@
 constexpr uint32_t MaxFairDelayMs = 400;
 uint32_t FairDelayMs(const std::vector<uint32_t>& roundTripsMs);
 
+// Whether a joined machine's key that reached the host at cameAtMs acts at
+// nowMs. It came half a round trip after it was typed and its picture goes
+// back as long, so it waits at the host for the delay less its round trip.
+bool JoinedKeyDue(uint32_t nowMs, uint32_t cameAtMs, uint32_t roundTripMs, uint32_t delayMs);
+
 // Keys held until their time, in the order they were typed.
 class KeyDelayLine {
   public:

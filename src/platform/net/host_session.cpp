@@ -126,8 +126,8 @@ void HostSession::HandOnKeys() {
     // The oldest key of machine i has been held its part of the delay.
     auto due = [&](size_t i) {
         const Machine& machine = machines[i];
-        uint32_t roundTrip = host->peers[i].roundTripTime;
-        return !machine.keys.empty() && (roundTrip >= delay || now - machine.keysCameAt.front() >= delay - roundTrip);
+        return !machine.keys.empty() &&
+               JoinedKeyDue(now, machine.keysCameAt.front(), host->peers[i].roundTripTime, delay);
     };
     for (Machine& machine : machines) {
         machine.keyTokens = std::min(KeyBurst, machine.keyTokens + (now - machine.tokensAt) * KeysPerSecond / 1000);
