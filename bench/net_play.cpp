@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/journal/journal_codec.h"
+#include "platform/key_table.h"
 #include "platform/net/enet_library.h"
 #include "platform/net/join_session.h"
 #include "../tests/net/relay.h"
@@ -142,8 +143,12 @@ pid_t StartHost(const Folder& folder, const std::string& script, uint16_t port) 
 
 bool Join(JoinSession* session, Stream* stream, uint16_t port) {
     std::string error;
+    JoinRequest request;
+    request.hostName = "127.0.0.1";
+    request.port = port;
+    request.timeoutMs = 1000;
     for (int attempt = 0; attempt < 50; ++attempt) {  // the host may not listen yet
-        if (session->Start("127.0.0.1", port, Stream::Take, stream, 1000, &error)) return true;
+        if (session->Start(request, Stream::Take, stream, &error)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     std::printf("cannot join the host: %s\n", error.c_str());
@@ -184,8 +189,8 @@ int KeyDelay(const Folder& folder) {
     std::vector<double> delays;
     for (int press = 0; press < Presses && !session.Ended(); ++press) {
         size_t before = stream.keysTaken.size();
-        // Player 1 up and down: W and S.
-        const Keystroke key = press % 2 == 0 ? Keystroke{'w', 17} : Keystroke{'s', 31};
+        // Up and down for this machine's player (2: the host types P and ;).
+        const NetKey key = press % 2 == 0 ? NetKey{{'w', 17}, ActionUp} : NetKey{{'s', 31}, ActionDown};
         auto sent = Clock::now();
         session.SendKeys(&key, 1);
         while (!session.Ended() && stream.keysTaken.size() == before) session.Pump(1);

@@ -7,10 +7,19 @@
 // returns true for (the player's menu takes its keys this way).
 void SetKeystrokeFilter(bool (*filter)(Keystroke key));
 
-// Appends a keystroke (unless the filter takes it); false (and nothing queued) when the buffer is full.
+// A gate sees every keystroke of this machine's keyboard the filter left and
+// drops those it returns false for (a network host: keys of players that
+// joined machines play).
+void SetLocalKeyGate(bool (*gate)(Keystroke key));
+
+// Appends a keystroke (unless the filter takes it or the gate drops it);
+// false (and nothing queued) when the buffer is full.
 bool KeyQueuePush(Keystroke key);
-// The same without the filter: keys typed on another machine (network play).
-bool KeyQueuePushUnfiltered(Keystroke key);
+// A key typed on a joined machine (network play), past the filter and gate;
+// marked as such until it is read or dropped.
+bool KeyQueuePushJoined(Keystroke key);
+// Drops every joined machine's key still queued, keeping the order of the rest.
+void KeyQueueDropJoined();
 int KeyQueueCount();
 void KeyQueueClear();
 // Removes the oldest keystroke into *key; false when the buffer is empty.

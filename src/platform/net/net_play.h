@@ -16,10 +16,12 @@ struct NetPlayOptions {
     enum class Role : uint8_t { None, Host, Join } role = Role::None;
     std::string hostName;  // Join
     uint16_t port = DefaultNetPort;
+    std::string password;  // empty: none; never shown, logged or journaled
 };
 
-// Takes --host [PORT] or --join HOST[:PORT] off the front of arguments.
-// False with *error when the option's value is not a port or a host.
+// Takes --host [PORT] or --join HOST[:PORT], each with an optional
+// --password WORD after it, off the front of arguments. False with *error
+// when the option's value is not a port or a host, or the password is missing.
 bool TakeNetPlayOptions(std::vector<std::string>* arguments, NetPlayOptions* options, std::string* error);
 
 // Host: the journal must be recording (JournalRecordTo) before this; its
@@ -37,6 +39,7 @@ void WaitForJoinedMachines(int count);
 // host; joined machines are numbered 1..MaxJoined in the order they joined.
 struct NetMachineStatus {
     int number = 0;
+    int player = 1;            // its player: the host plays 1 (and every player no machine holds)
     std::string address;       // empty for this machine
     uint32_t roundTripMs = 0;  // to the host (on the host: to that machine)
 };
