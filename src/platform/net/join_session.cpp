@@ -85,20 +85,11 @@ void JoinSession::Connect() {
 
 void JoinSession::Pump(uint32_t waitMs) {
     if (host == nullptr) return;
-    uint32_t now = NetClockMs();
-    if (pumpedAt != 0 && now - pumpedAt >= StandStillMs) {
-        stoodStillMs = now - pumpedAt;
-        stoodStillUntil = now;
-        // The host may have given up on this machine already, and the old
-        // connection would take another timeout to notice: start afresh.
-        if (stoodStillMs >= PeerTimeoutMinimumMs && peer != nullptr && number != 0 && !rejoining) {
-            enet_peer_reset(peer);
-            peer = nullptr;
-            connected = false;
-            Lost();
-        }
-    }
-    ServeEnetEvents(host, waitMs, [this](const ENetEvent& event) {
+    uint32_t started = NetClockMs();
+    bool stalled = NoteStandStill(pumpedAt, 0);
+    // A stop inside the network service shows in the first event after it.
+    ServeEnetEvents(host, waitMs, [this, started, waitMs, &stalled](const ENetEvent& event) {
+        stalled = NoteStandStill(started, waitMs) || stalled;
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT: connected = true; break;
         case ENET_EVENT_TYPE_RECEIVE:
@@ -113,12 +104,21 @@ void JoinSession::Pump(uint32_t waitMs) {
         case ENET_EVENT_TYPE_NONE: break;
         }
     });
-    now = NetClockMs();
+    stalled = NoteStandStill(started, waitMs) || stalled;
+    // The host has likely given up on a machine that stood still this long,
+    // and the old connection would take another timeout to notice: start afresh.
+    if (stalled && stoodStillMs >= PeerTimeoutMinimumMs && peer != nullptr && number != 0 && !rejoining) {
+        enet_peer_reset(peer);
+        peer = nullptr;
+        connected = false;
+        Lost();
+    }
+    uint32_t now = NetClockMs();
     if (rejoining && !Ended()) {
         if (now - lostAt >= request.rejoinMs) {
-            bool stalled = stoodStillUntil != 0 && lostAt - stoodStillUntil < StallCausesLossMs;
-            End(stalled ? "this machine lost the connection to the host at " + where + " and could not get back in"
-                        : "the host at " + where + " went away");
+            End(LostByStall()
+                    ? "this machine lost the connection to the host at " + where + " and could not get back in"
+                    : "the host at " + where + " went away");
         } else if (peer == nullptr) {
             Connect();
         }
@@ -126,6 +126,18 @@ void JoinSession::Pump(uint32_t waitMs) {
     TellSilence(now);
     pumpedAt = NetClockMs();
 }
+
+// True (and the stall noted) when more than allowedMs and StandStillMs have
+// passed since since: this machine stood still in between.
+bool JoinSession::NoteStandStill(uint32_t since, uint32_t allowedMs) {
+    uint32_t now = NetClockMs();
+    if (since == 0 || now - since < allowedMs + StandStillMs) return false;
+    stoodStillMs = now - since - allowedMs;
+    stoodStillUntil = now;
+    return true;
+}
+
+bool JoinSession::LostByStall() const { return stoodStillUntil != 0 && lostAt - stoodStillUntil < StallCausesLossMs; }
 
 void JoinSession::Receive(const uint8_t* data, size_t size) {
     NetMessage message;
@@ -197,10 +209,9 @@ void JoinSession::Lost() {
     if (number == 0 || request.rejoinMs == 0) return End("the host at " + where + " went away");
     rejoining = true;
     lostAt = NetClockMs();
-    bool stalled = stoodStillUntil != 0 && lostAt - stoodStillUntil < StallCausesLossMs;
-    NetReport((stalled ? "this machine stood still for " + std::to_string(stoodStillMs / 1000) +
-                             " s and lost the connection to the host at " + where
-                       : "lost the connection to the host at " + where) +
+    NetReport((LostByStall() ? "this machine stood still for " + std::to_string(stoodStillMs / 1000) +
+                                   " s and lost the connection to the host at " + where
+                             : "lost the connection to the host at " + where) +
               ": reconnecting...");
 }
 

@@ -59,6 +59,8 @@ class JoinSession {
     void Receive(const uint8_t* data, size_t size);
     void Welcomed(const NetMessage& message);
     void Lost();
+    bool NoteStandStill(uint32_t since, uint32_t allowedMs);
+    bool LostByStall() const;
     void TellSilence(uint32_t now);
     void End(const std::string& reason);
 
