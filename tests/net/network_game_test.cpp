@@ -193,8 +193,11 @@ class NetworkGameTest : public GameFolderTest {
 TEST_F(NetworkGameTest, AHostAndThreeJoinedMachinesEndIdentical) {
     uint16_t port = FreeUdpPort();
     Machine host(Folder("host"), HostKeys(4, 3), HostArguments(port, 3));
+    // One after another, so that each takes the seat its keys are for.
     Machine one(Folder("one"), JoinedKeys(1), JoinArguments(port));
+    ASSERT_TRUE(one.Says("You are player 2")) << one.Output();
     Machine two(Folder("two"), JoinedKeys(2), JoinArguments(port));
+    ASSERT_TRUE(two.Says("You are player 3")) << two.Output();
     Machine three(Folder("three"), JoinedKeys(3), JoinArguments(port));
     EXPECT_EQ(host.Wait(), 0) << host.Output();
     for (Machine* joined : {&one, &two, &three}) EXPECT_EQ(joined->Wait(), 0) << joined->Output();
@@ -213,6 +216,7 @@ TEST_F(NetworkGameTest, AJoinedMachineKilledLeavesTheGameUntouched) {
     uint16_t port = FreeUdpPort();
     Machine host(Folder("host"), HostKeys(2, 2), HostArguments(port, 2));
     Machine one(Folder("one"), JoinedKeys(1), JoinArguments(port));
+    ASSERT_TRUE(one.Says("You are player 2")) << one.Output();
     Machine two(Folder("two"), {}, JoinArguments(port));
     ASSERT_TRUE(host.Says("machine 2 joined"));
     std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -255,14 +259,16 @@ TEST_F(NetworkGameTest, DelayLossAndGarbageChangeNothing) {
 }
 
 // Three players on three machines. The host's table gives player 2 the fire
-// key Y (the quit question's answer); joined machine one (player 2) has a
-// table of its own, with F for fire and K for right, and Q and D (the host's
-// keys of player 1) free; machine two (player 3) has the usual table.
-// Player 2 starts beside the level's only gem, player 1 beside a second, so
-// that a key of player 1 from machine one would give player 1 points too.
+// key Y (the quit question's answer). Joined machine one (player 2) has a
+// table of its own: F fires and K steers right, and Q and D (the host's keys
+// of player 1) are free; machine two (player 3) has the usual table. Players
+// 1 and 2 each start facing a gem: only player 2 scores, by machine one's K,
+// if machine one's keys reach no other player and nobody else steers player
+// 2 (the host presses player 2's up key in play).
 TEST_F(NetworkGameTest, EachJoinedMachinePlaysItsOwnSeatWithItsOwnKeys) {
     uint16_t port = FreeUdpPort();
     const Timeline hostKeys = {{9, "key p"},    {10, "key s"},   {11, "key 1"},     {12.5, "key q"},
+                               {15.8, "key p"},  // player 2's up: not the host's to press now
                                {18, "key Esc"}, {19.5, "key n"}, {46, "key Space"}, {53, "key x"}};
     const Timeline oneKeys = {
         {11.5, "key q"},   {11.7, "key f"},                    // at player 1's prompt: neither is player 1's fire
@@ -283,11 +289,11 @@ TEST_F(NetworkGameTest, EachJoinedMachinePlaysItsOwnSeatWithItsOwnKeys) {
     };
     Machine host(Folder("host"), hostKeys, HostArguments(port, 2), hostFiles);
     Machine one(Folder("one"), oneKeys, JoinArguments(port), oneFiles);
+    ASSERT_TRUE(one.Says("You are player 2")) << one.Output();
     Machine two(Folder("two"), twoKeys, JoinArguments(port));
     EXPECT_EQ(host.Wait(), 0) << host.Output();
     EXPECT_EQ(one.Wait(), 0) << one.Output();
     EXPECT_EQ(two.Wait(), 0) << two.Output();
-    EXPECT_NE(one.Output().find("You are player 2"), std::string::npos) << one.Output();
     EXPECT_NE(two.Output().find("You are player 3"), std::string::npos) << two.Output();
     ExpectSameAsHost("one");
     ExpectSameAsHost("two");

@@ -51,8 +51,9 @@ class HostSession {
     void Finish(uint32_t timeoutMs);
 
     int JoinedCount() const;
-    // True while a joined machine holds player's seat (connected or coming back).
-    bool SeatHeld(int player) const { return seats.Held(player); }
+    // True while a connected joined machine plays player (not while it is
+    // away and its seat kept: the host may stand in for it meanwhile).
+    bool SeatPresent(int player) const { return seats.Present(player); }
     uint64_t MalformedPackets() const { return malformed; }
     // "player 2: machine 1 127.0.0.1 12 ms, ..." or "no machine joined".
     std::string Status() const;

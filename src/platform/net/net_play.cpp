@@ -49,8 +49,8 @@ bool ParsePort(const std::string& text, uint16_t* port) {
 
 bool PushHostKey(const NetKey& key, int player, void*) { return PushJoinedKey(key, player); }
 
-bool HeldByJoined(int player) { return Host->SeatHeld(player); }
-bool HostKeyGate(Keystroke key) { return HostKeyActs(key, HeldByJoined); }
+bool PlayedByJoined(int player) { return Host->SeatPresent(player); }
+bool HostKeyGate(Keystroke key) { return HostKeyActs(key, PlayedByJoined); }
 
 // --password WORD after --host or --join.
 bool TakePassword(std::vector<std::string>* arguments, NetPlayOptions* options, std::string* error) {

@@ -49,11 +49,11 @@ bool PushJoinedKey(const NetKey& key, int player) {
     return true;
 }
 
-bool HostKeyActs(Keystroke typed, bool (*seatHeld)(int player)) {
+bool HostKeyActs(Keystroke typed, bool (*playedByJoined)(int player)) {
     if (CurrentKeyOwners() != KeyOwners::Players) return true;
     uint8_t code = PlayCodeOf(typed);
     for (int player = 1; player <= KeyTablePlayers; ++player) {
-        if (!seatHeld(player)) continue;
+        if (!playedByJoined(player)) continue;
         for (int action = 0; action < PlayActionCount; ++action)
             if (PlayKeyForKeystroke(PlayKeystroke(player, PlayAction(action))) == code) return false;
     }

@@ -17,5 +17,5 @@ NetKey OwnKey(Keystroke typed);
 // the key queue has no room for it (false).
 bool PushJoinedKey(const NetKey& key, int player);
 // Host: false for a key of this keyboard that is a key of play of a player
-// a joined machine holds (seatHeld), while the players play.
-bool HostKeyActs(Keystroke typed, bool (*seatHeld)(int player));
+// a connected joined machine plays (playedByJoined), while the players play.
+bool HostKeyActs(Keystroke typed, bool (*playedByJoined)(int player));
