@@ -30,19 +30,22 @@ namespace {
 
 // Four players: every player moves and fires for 30 s, then Esc and Y end
 // the game (what follows depends on the scores; the host is ended then).
+// Player 2 is this program's: it is ready at 12.5 s, and the host's keys of
+// player 2 do nothing in play, so player 2 stands still.
 std::string FourPlayerGame() {
     std::string script =
         "wait 9\nkey p\nwait 0.5\nkey p\nwait 0.5\nkey s\nwait 1\nkey 1\n"
-        "wait 1\nkey q\nwait 1\nkey o\nwait 1\nkey Space\nwait 1\nkey 7\n";
+        "wait 1\nkey q\nwait 2\nkey Space\nwait 1\nkey 7\n";
     const char* const moves[] = {"w",  "d",    "s",    "a",     "q",     "p", "l", ";", "'", "o",
                                  "Up", "Left", "Down", "Right", "Space", "8", "4", "5", "6", "7"};
     for (int i = 0; i < 150; ++i) script += std::string("wait 0.2\nkey ") + moves[(i * 7) % 20] + "\n";
     return script + "wait 1\nkey Esc\nwait 1\nkey y\n";
 }
 
-// A two-player game, left alone while this program types player 1's keys.
-const char* const TwoPlayerGame =
-    "wait 9\nkey s\nwait 1\nkey 1\nwait 1\nkey q\nwait 1\nkey o\nwait 60\nkey Esc\nwait 1\nkey y\n";
+// A two-player game, left alone while this program types player 2's keys
+// (it is ready at 11.5 s).
+const char* const TwoPlayerGame = "wait 9\nkey s\nwait 1\nkey 1\nwait 1\nkey q\nwait 61\nkey Esc\nwait 1\nkey y\n";
+constexpr uint64_t FourPlayersReadyMs = 12500, TwoPlayersReadyMs = 11500;
 // The stretch of the four-player game that is play, in virtual seconds.
 constexpr uint64_t PlayFromMs = 16000, PlayUntilMs = 45000;
 // When the two-player game is under way.
@@ -155,12 +158,21 @@ bool Join(JoinSession* session, Stream* stream, uint16_t port) {
     return false;
 }
 
+// This machine's player is ready: its fire key once the host's game has come
+// to that player's prompt (atMs on the game's clock).
+void FireAt(JoinSession* session, Stream* stream, uint64_t atMs) {
+    while (!session->Ended() && stream->lastMs - stream->startMs < atMs) session->Pump(5);
+    const NetKey fire{{'q', 16}, ActionFire};
+    session->SendKeys(&fire, 1);
+}
+
 int StreamRate(const Folder& folder) {
     constexpr uint16_t Port = 5297;
     pid_t host = StartHost(folder, FourPlayerGame(), Port);
     Stream stream;
     JoinSession session;
     if (!Join(&session, &stream, Port)) return End(host), 1;
+    FireAt(&session, &stream, FourPlayersReadyMs);
     while (!session.Ended() && stream.lastMs - stream.startMs < PlayUntilMs + 1000) session.Pump(5);
     uint64_t packetBytes = session.BytesReceived();
     End(host);
@@ -185,6 +197,7 @@ int KeyDelay(const Folder& folder) {
     Stream stream;
     JoinSession session;
     if (relay.Port() == 0 || !Join(&session, &stream, relay.Port())) return End(host), 1;
+    FireAt(&session, &stream, TwoPlayersReadyMs);
     while (!session.Ended() && stream.lastMs - stream.startMs < TwoPlayersPlayFromMs) session.Pump(5);
     std::vector<double> delays;
     for (int press = 0; press < Presses && !session.Ended(); ++press) {

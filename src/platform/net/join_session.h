@@ -49,7 +49,6 @@ class JoinSession {
     bool StreamComplete() const { return streamComplete; }
     int Number() const { return number; }
     int Player() const { return player; }
-    bool Rejoining() const { return rejoining; }
     uint64_t MalformedPackets() const { return malformed; }
     uint32_t RoundTripMs() const;
     uint64_t BytesReceived() const { return received; }
