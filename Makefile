@@ -180,8 +180,7 @@ test-web: build web web-test-deps
 	node tests/web/run-tests.js $(BUILD)
 
 serve-web: web
-	@echo "Keldoran in the browser: http://127.0.0.1:$(WEB_PORT)/  (Ctrl+C stops)"
-	cd $(BUILD)/web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	node tools/web-server.js $(BUILD)/web $(WEB_PORT)
 
 windows: build deps-windows
 	sh tools/add-debian-sources.sh

@@ -43,6 +43,7 @@ new_tree() {
   mapfile -t sources < <(host_sources)
   mmdebstrap --quiet --variant=important --include="make,git,ca-certificates${2:+,$2}" \
     bookworm "$tree" "${sources[@]}" || return 1
+  trust_local_authorities "$tree"
   mount -t proc proc "$tree/proc"
   mount --rbind /sys "$tree/sys"
   mount --make-rslave "$tree/sys"
@@ -51,12 +52,23 @@ new_tree() {
   mount -t tmpfs -o mode=1777 shm "$tree/dev/shm"
 }
 
+# A network that inspects TLS gives its machines its own certificate
+# authorities; the new machine gets this machine's, as any machine there
+# would, or npm and apt over https fail with "self-signed certificate".
+trust_local_authorities() {
+  local tree=$1
+  compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null || return 0
+  cp /usr/local/share/ca-certificates/*.crt "$tree/usr/local/share/ca-certificates/"
+  chroot "$tree" update-ca-certificates >/dev/null
+}
+
 # in_tree NAME COMMAND: runs the shell command as root inside the tree with a
 # plain environment, as a login on a new machine has; JOBS, when set, limits
 # the build jobs of every make there.
 in_tree() {
   chroot "$trees/$1" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin ${CI:+CI=$CI} \
+    ${NODE_EXTRA_CA_CERTS:+NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt} \
     ${JOBS:+MAKEFLAGS=JOBS=$JOBS} bash -c "$2"
 }
 

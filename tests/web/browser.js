@@ -1,44 +1,25 @@
 // What the browser tests and the benchmark share: build/web served on a free
-// port of 127.0.0.1, Debian's chromium started headless with a fresh
+// port of 127.0.0.1 (tools/web-server.js), Debian's chromium started headless with a fresh
 // profile, and the game's page opened with hooks that collect its trace and
 // its presents.
 "use strict";
 const fs = require("fs");
-const http = require("http");
 const os = require("os");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
+const {serveFolder} = require("../../tools/web-server");
 
-const Types = {".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
-               ".data": "application/octet-stream", ".svg": "image/svg+xml", ".png": "image/png",
-               ".webmanifest": "application/manifest+json"};
-
-// Serves the files of folder, as if the names in missing were not there;
-// resolves to the server once it listens.
-function serveFolder(folder, missing = []) {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
-    const file = path.join(folder, name === "/" ? "index.html" : path.normalize(name));
-    if (!file.startsWith(folder) || missing.includes(path.basename(file)) || !fs.existsSync(file) ||
-        !fs.statSync(file).isFile()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, {"Content-Type": Types[path.extname(file)] || "application/octet-stream"});
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
-
-async function launchBrowser() {
+// The sound plays from the start unless options.gestureForSound: then, as
+// for a player, only a key or click that the browser counts starts it.
+async function launchBrowser(options = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "keldoran-chromium-"));
   const browser = await puppeteer.launch({
     executablePath: "/usr/bin/chromium",
     headless: true,
     args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
            "--disable-background-networking", "--disable-component-update", "--disable-sync",
-           "--autoplay-policy=no-user-gesture-required", `--user-data-dir=${profile}`],
+           `--autoplay-policy=${options.gestureForSound ? "document-user-activation-required" : "no-user-gesture-required"}`,
+           `--user-data-dir=${profile}`],
     userDataDir: profile,
   });
   // chromium may still be writing its profile as it goes; a leftover in /tmp is harmless.
@@ -146,6 +127,17 @@ async function clickScreen(page, x, y) {
   await page.mouse.click(area.left + (x + 0.5) * area.width / 320, area.top + (y + 0.5) * area.height / 200);
 }
 
+// What the audio worklet has played so far: {path: "ring" or "messages",
+// gaps, gapFrames, loudQuanta, onsets (Date.now() of each sound after
+// silence)}; null before the worklet runs or when it does not answer.
+function soundHeard(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    if (!window.Module || !Module.keldoranAudio) return resolve(null);
+    setTimeout(() => resolve(null), 1000);
+    Module.keldoranAudio().then(resolve);
+  }));
+}
+
 const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 
 // Waits until condition() (async) is true; false after timeout milliseconds.
@@ -158,4 +150,5 @@ async function waitFor(condition, timeout, interval = 100) {
   return false;
 }
 
-module.exports = {serveFolder, launchBrowser, openGame, countDifferences, colourCentres, clickScreen, sleep, waitFor};
+module.exports = {serveFolder, launchBrowser, openGame, countDifferences, colourCentres, clickScreen, soundHeard, sleep,
+                  waitFor};

@@ -5,8 +5,8 @@
 "use strict";
 const fs = require("fs");
 const path = require("path");
-const {serveFolder, launchBrowser, openGame, countDifferences, colourCentres, clickScreen, sleep, waitFor} =
-  require("./browser");
+const {serveFolder, launchBrowser, openGame, countDifferences, colourCentres, clickScreen, soundHeard, sleep,
+       waitFor} = require("./browser");
 const {headlessScreens} = require("./references");
 
 const build = path.resolve(process.argv[2] || "build");
@@ -347,10 +347,105 @@ const Tests = [
   }],
 ];
 
+// Waits until the worklet has played sound; what it heard.
+async function expectSound(page, what) {
+  let heard = null;
+  check(await waitFor(async () => (heard = await soundHeard(page)) && heard.loudQuanta > 0, 20000),
+        `${what}: the worklet received no sound (${JSON.stringify(heard)})`);
+  return heard;
+}
+
+Tests.push(["the sound goes through memory shared with the audio thread where the page is isolated, as messages " +
+            "where not; the service worker isolates the second visit to a plain host", async (page, {browser}) => {
+  await waitForTrace(page, "PlayMusic file=MENU.AFM", 30000);
+  const isolated = await expectSound(page, "a host with the isolation headers");
+  check(isolated.path === "ring", `a host with the isolation headers: the sound went as ${isolated.path}`);
+  const server = await serveFolder(path.join(build, "web"), {isolated: false});
+  const visit = await openGame(browser, `http://127.0.0.1:${server.address().port}/`);
+  try {
+    for (const [what, expected] of [["a plain host's first visit", "messages"], ["its second visit", "ring"]]) {
+      await waitForTrace(visit, "PlayMusic file=MENU.AFM", 30000);
+      const heard = await expectSound(visit, what);
+      check(heard.path === expected, `${what}: the sound went as ${heard.path}, not as ${expected}`);
+      check(await waitFor(() => visit.evaluate(() => !!navigator.serviceWorker.controller), 20000),
+            "no service worker took the page");
+      visit.keldoran.trace = [];
+      await visit.reload({waitUntil: "load"});
+    }
+  } finally {
+    server.close();
+    await visit.browserContext().close();
+  }
+}]);
+
+Tests.push(["the player's menu holds the sound: silence that is no gap while it is open, the music goes on after",
+            async (page) => {
+  await waitForTrace(page, "PlayMusic file=MENU.AFM", 30000);
+  const before = await expectSound(page, "the menu's music");
+  const heldAt = Date.now();
+  await press(page, "F10");
+  // Held: two looks at the worklet a little apart find no more sound.
+  let last = -1, heard = null;
+  check(await waitFor(async () => {
+    heard = await soundHeard(page);
+    const still = heard.loudQuanta === last;
+    last = heard.loudQuanta;
+    return still;
+  }, 10000, 300), "the music played on under the player's menu");
+  await press(page, "F10");
+  // A stall of the loaded machine may make a gap meanwhile, but not one as long as the pause.
+  const gap = (heard.gapFrames - before.gapFrames) / heard.rate * 1000, held = Date.now() - heldAt;
+  check(gap < held / 2, `the ${held} ms under the player's menu counted as ${gap.toFixed(0)} ms of gaps`);
+  check(await waitFor(async () => (await soundHeard(page)).loudQuanta > heard.loudQuanta, 10000),
+        "the music did not go on after the player's menu");
+}]);
+
+// The browser lets sound start on a key or click that shows the player's
+// intent only: not on Esc and not on a modifier alone. Until then the page
+// asks for one. Each case: what the player does first, whether that starts
+// the sound, and what starts it when not.
+const FirstInputs = [
+  ["a click", (page) => clickScreen(page, 160, 190), true],
+  ["a letter", (page) => press(page, "KeyB"), true],
+  ["Enter", (page) => press(page, "Enter"), true],
+  ["Esc", (page) => press(page, "Escape"), false, (page) => press(page, "KeyB")],
+  ["Shift", (page) => press(page, "ShiftLeft"), false, (page) => clickScreen(page, 160, 190)],
+];
+Tests.push(["the sound starts on the first key or click that the browser counts, and the page asks for one until then",
+            async (page, {url}) => {
+  const strict = await launchBrowser({gestureForSound: true});
+  // Looks into the page as no player could: puppeteer's evaluate, and so
+  // openGame's hooks, count as a gesture.
+  const look = async (tab, expression) => {
+    const session = tab.session || (tab.session = await tab.createCDPSession());
+    return (await session.send("Runtime.evaluate", {expression, returnByValue: true})).result.value;
+  };
+  const hint = (tab) => look(tab, "!document.getElementById('sound-hint').hidden");
+  try {
+    for (const [first, doFirst, starts, doNext] of FirstInputs) {
+      const tab = await (await strict.createBrowserContext()).newPage();
+      await tab.setViewport({width: 800, height: 640});
+      await tab.goto(url, {waitUntil: "load"});
+      check(await waitFor(() => hint(tab), 30000), `${first}: no hint that sound needs a key or click`);
+      await doFirst(tab);
+      if (!starts) {
+        check(!await look(tab, "navigator.userActivation.hasBeenActive") && await hint(tab),
+              `${first} counts as the player's intent here: adjust the case`);
+        await doNext(tab);
+      }
+      check(await waitFor(async () => !await hint(tab), 5000), `${first}: the hint stays after the input`);
+      await expectSound(tab, first);
+      await tab.browserContext().close();
+    }
+  } finally {
+    await strict.close();
+  }
+}]);
+
 // Files that do not arrive: the loading screen says which, instead of a black page.
 for (const missing of ["keldoran.data", "keldoran.wasm"]) {
   Tests.push([`without ${missing} the loading screen says that the game could not load`, async (page, {browser}) => {
-    const server = await serveFolder(path.join(build, "web"), [missing]);
+    const server = await serveFolder(path.join(build, "web"), {missing: [missing]});
     const visit = await openGame(browser, `http://127.0.0.1:${server.address().port}/`);
     try {
       const text = () => visit.$eval("#loading-text", (element) => element.textContent);

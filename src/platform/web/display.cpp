@@ -1,8 +1,9 @@
 // The display as the page's canvas: page 0 through the DAC, with the pointer
 // drawn over it. The page scales the 320 x 200 canvas to 4:3 with square-edged
-// pixels and black bars. The screen is presented on the browser's own
+// pixels and black bars. A changed screen is presented on the browser's next
 // refresh (an animation frame), which costs the game no wake-up and stops in
-// a hidden tab.
+// a hidden tab; a screen that stands still asks for no refresh at all, so
+// that the browser composes nothing.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -15,7 +16,7 @@
 namespace {
 
 bool Open = false;
-bool Refreshing = false;  // the animation frame loop runs
+bool FrameAsked = false;
 ShownScreen Shown;
 uint32_t Composed[PageBytes];
 
@@ -45,9 +46,9 @@ void Present() {
 }
 
 EM_BOOL OnRefresh(double, void*) {
-    Refreshing = Open;
+    FrameAsked = false;
     if (Open && ScreenChangedSince(Shown)) Present();
-    return Refreshing;
+    return false;
 }
 
 }  // namespace
@@ -56,8 +57,6 @@ bool BackendDisplayOpen() {
     Open = true;
     Shown.stale = true;
     ShowCanvas(true);
-    if (!Refreshing) emscripten_request_animation_frame_loop(OnRefresh, nullptr);
-    Refreshing = true;
     return true;
 }
 
@@ -79,6 +78,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* KeldoranScreenRgba() {
 
 void PresentIfChanged() {
     if (Open && ScreenChangedSince(Shown)) Present();
+}
+
+void PresentOnRefreshIfChanged() {
+    if (FrameAsked || !Open || !ScreenChangedSince(Shown)) return;
+    FrameAsked = true;
+    emscripten_request_animation_frame(OnRefresh, nullptr);
 }
 
 void BackendDisplaySettingsChanged() { Shown.stale = true; }

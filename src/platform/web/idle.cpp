@@ -27,6 +27,7 @@ double ServeDevices(double now) {
     double due = std::min({ServeKeyRepeat(now), ServePointerButtons(now), ServeAudio(now)});
     ServePrinter();
     ServeSavedFiles();
+    PresentOnRefreshIfChanged();
     if (ServePads(now)) WebNoteInput();
     return due;
 }
@@ -56,7 +57,10 @@ void BackendReplayWait(JournalKind, uint64_t, uint64_t paceUntil) { RealTimeRepl
 
 void BackendServe() { ServeAndYield(0); }
 
-void BackendHoldGame(bool held) { HoldWebClock(held); }
+void BackendHoldGame(bool held) {
+    HoldWebClock(held);
+    HoldWebAudio(held);
+}
 
 // The held game: no timer, no sound fed, no key repeat; the page's input
 // reaches the menu through the callbacks meanwhile.

@@ -13,8 +13,12 @@ double WebNowMilliseconds();
 
 // Stops the clock while the player's menu holds the game (clock.cpp).
 void HoldWebClock(bool held);
-// Presents at once when the picture changed (display.cpp).
+// Lets the output play silence, and no gap, while the game is held (audio.cpp).
+void HoldWebAudio(bool held);
+// Presents at once when the picture changed, or on the browser's next
+// refresh (display.cpp).
 void PresentIfChanged();
+void PresentOnRefreshIfChanged();
 
 // Each device's share of a wait. Each returns when it next falls due
 // (infinity: not before something else happens).
