@@ -8,8 +8,11 @@
 # with every frame presented for 10 s (build/sdl_frame_timing), the mean and
 # the standard deviation of the frame-to-frame intervals. Goal: standard
 # deviation at most 1 ms (a frame is 40 ms).
-# Then the same for each renderer setting of KELDORAN.INI (auto, software,
-# accelerated) with a silent card; goal for auto: at most 0.05.
+# Then for each renderer setting of KELDORAN.INI (auto, software, accelerated)
+# the time to the first picture, the memory and the threads at the start
+# (build/sdl_renderer_start; goal: auto no dearer than software where OpenGL
+# would draw in software), and the idle load as above with a silent card;
+# goal for auto: at most 0.05.
 # Usage: bench/sdl_idle_cpu.sh [BUILD-FOLDER]
 build=${1:-build}
 game="$build/game"
@@ -74,6 +77,11 @@ else
 fi
 # An empty SDL_RENDER_DRIVER leaves the choice to the game's setting.
 render_driver=""
+if [ -x "$build/sdl_renderer_start" ]; then
+  DISPLAY=$display SDL_VIDEODRIVER=x11 "$build/sdl_renderer_start" || status=1
+else
+  echo "renderer start skipped: $build/sdl_renderer_start is not built"
+fi
 for renderer in auto software accelerated; do
   printf '[display]\nrenderer = %s\n' "$renderer" > "$work/game/KELDORAN.INI"
   measure 0 "renderer = $renderer, silent card"

@@ -9,7 +9,10 @@ foreach(source IN LISTS KELDORAN_BENCHES)
     KELDORAN_HEADLESS="$<TARGET_FILE:keldoran-headless>" KELDORAN_GAME_DIR="${GAME_DIR}")
 endforeach()
 
-# The frame clock in the window, run under Xvfb by bench/sdl_idle_cpu.sh.
-add_executable(sdl_frame_timing ${CMAKE_SOURCE_DIR}/bench/sdl/frame_timing.cpp)
-target_link_libraries(sdl_frame_timing PRIVATE keldoran_core keldoran_input
-  keldoran_platform_common keldoran_platform_sdl Threads::Threads)
+# The frame clock and the renderers' start in the window, run under Xvfb by
+# bench/sdl_idle_cpu.sh.
+foreach(name frame_timing renderer_start)
+  add_executable(sdl_${name} ${CMAKE_SOURCE_DIR}/bench/sdl/${name}.cpp)
+  target_link_libraries(sdl_${name} PRIVATE keldoran_core keldoran_input
+    keldoran_platform_common keldoran_platform_sdl Threads::Threads)
+endforeach()

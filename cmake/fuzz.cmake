@@ -13,7 +13,7 @@ endif()
 set_source_files_properties(
   src/sound/file_bytes.cpp src/sound/module_file.cpp src/sound/sample_file.cpp
   src/gameplay/level_file.cpp src/gameplay/load_level.cpp src/config/config.cpp
-  src/setup/text_menu.cpp
+  src/setup/text_menu.cpp src/platform/terminal/escape_keys.cpp
   src/platform/headless/script.cpp src/platform/keyboard/pc_keys.cpp
   src/platform/journal/journal_codec.cpp src/platform/net/protocol.cpp
   src/platform/settings/settings.cpp src/platform/settings/settings_file.cpp
@@ -21,15 +21,19 @@ set_source_files_properties(
 
 add_library(keldoran_fuzz_files OBJECT ${CMAKE_SOURCE_DIR}/fuzz/support/fuzz_files.cpp)
 add_library(keldoran_fuzz_game_run OBJECT ${CMAKE_SOURCE_DIR}/fuzz/support/game_run.cpp)
+add_library(keldoran_fuzz_game_exit OBJECT ${CMAKE_SOURCE_DIR}/fuzz/support/game_exit.cpp)
 target_compile_definitions(keldoran_fuzz_files PRIVATE KELDORAN_GAME_DIR="${GAME_DIR}")
 target_include_directories(keldoran_fuzz_files PUBLIC ${CMAKE_SOURCE_DIR}/fuzz)
 target_include_directories(keldoran_fuzz_game_run PUBLIC ${CMAKE_SOURCE_DIR}/fuzz)
+target_include_directories(keldoran_fuzz_game_exit PUBLIC ${CMAKE_SOURCE_DIR}/fuzz)
 add_library(keldoran_fuzz_terminal OBJECT
+  ${CMAKE_SOURCE_DIR}/src/platform/terminal/escape_keys.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/terminal/headless_terminal.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/terminal/terminal_cells.cpp)
 set(KELDORAN_FUZZ_GAME keldoran_fuzz_game_run keldoran_core keldoran_input
   keldoran_platform_common keldoran_platform_headless Threads::Threads)
 set(KELDORAN_FUZZ_NET keldoran_platform_net ${KELDORAN_FUZZ_GAME})
+set(KELDORAN_FUZZ_WHOLE_GAME keldoran_fuzz_game_exit ${KELDORAN_FUZZ_NET})
 set(KELDORAN_FUZZ_SETUP keldoran_setup keldoran_setup_shared keldoran_fuzz_terminal)
 add_custom_target(fuzz)
 
@@ -62,3 +66,7 @@ keldoran_fuzz_target(script_parser KELDORAN_FUZZ_GAME)
 keldoran_fuzz_target(journal_reader KELDORAN_FUZZ_GAME)
 keldoran_fuzz_target(net_packet KELDORAN_FUZZ_NET)
 keldoran_fuzz_target(settings_file KELDORAN_FUZZ_GAME)
+keldoran_fuzz_target(editor_levels KELDORAN_FUZZ_GAME SEEDS level*.dat)
+keldoran_fuzz_target(escape_keys KELDORAN_FUZZ_SETUP)
+keldoran_fuzz_target(replay KELDORAN_FUZZ_WHOLE_GAME)
+keldoran_fuzz_target(joined_stream KELDORAN_FUZZ_WHOLE_GAME)

@@ -30,7 +30,9 @@ endforeach()
 # The SDL backend itself, under a virtual X server with silent audio.
 file(GLOB KELDORAN_SDL_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/sdl/*.cpp)
 add_executable(test_sdl ${KELDORAN_SDL_TESTS})
-target_link_libraries(test_sdl PRIVATE keldoran_platform_common keldoran_platform_sdl GTest::gtest_main Threads::Threads)
+# Xlib: the window manager's close message, sent as a window manager would.
+target_link_libraries(test_sdl PRIVATE keldoran_platform_common keldoran_platform_sdl GTest::gtest_main Threads::Threads
+  X11)
 add_test(NAME sdl_backend COMMAND test_sdl)
 # SDL and the X libraries keep allocations until the process ends.
 set_tests_properties(sdl_backend PROPERTIES TIMEOUT 120 COST 100

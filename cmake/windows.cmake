@@ -15,7 +15,7 @@ find_package(SDL2 REQUIRED CONFIG)
 
 include(cmake/core.cmake)
 add_library(keldoran_platform_net_absent OBJECT ${CMAKE_SOURCE_DIR}/src/platform/net/net_play_windows.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/net/session_start.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/net/session_start.cpp ${CMAKE_SOURCE_DIR}/src/platform/net/machine_notices.cpp)
 
 file(GLOB KELDORAN_PLATFORM_SDL CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/sdl/*.cpp)
 list(FILTER KELDORAN_PLATFORM_SDL EXCLUDE REGEX "/(main|gui_messages_windows)\\.cpp$")

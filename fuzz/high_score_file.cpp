@@ -1,5 +1,6 @@
 // The high-score table (KELDORAN.HSC): read over the default table, then
-// shown as the menu's idle screen shows it (one frame: a key is waiting).
+// shown as the menu's idle screen shows it (one frame: a key is waiting;
+// without the fades around it, which do not depend on the table).
 #include "graphics/pages.h"
 #include "platform/headless/headless.h"
 #include "services/game_state.h"
@@ -10,6 +11,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ServeGameFile("SPRITES.AFP");
+    ServeGameFile("SPRITES.PAL");
     if (!InitGraphics(2)) return 1;
     ActivePage = 1;
     CutImageSets();
@@ -23,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetDefaultHighScores();
     ReadHighScores();
     HeadlessPushKey({' ', 57});
-    IdleHighScores();
+    ShowHighScoreFrames();
     EndGameRun();
     return 0;
 }

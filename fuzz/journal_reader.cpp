@@ -5,8 +5,9 @@
 #include "platform/journal/journal_codec.h"
 
 namespace {
-// A Repeat record may unfold into very many records; a few are enough.
-constexpr int MaxRecords = 100'000;
+// A Repeat record may unfold into a million records, and a long recording
+// holds as many; what a longer run reads is only more of what it has read.
+constexpr int MaxRecords = 4096;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

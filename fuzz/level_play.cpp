@@ -1,6 +1,9 @@
-// A level file played: its first level started as the game starts it, then
-// 300 frames by four players, one fuzzed key a frame from the input's last
-// bytes.
+// A level file played: its first level started as the game starts a level,
+// then up to 50 frames by four players, one fuzzed key a frame from the
+// input's last bytes. The game (episode chosen, first frame faded in, ready
+// prompts) starts once; each input starts it again at level 1. A level
+// without gems would end at its first frame with the sample and fade that
+// end every level: the input ends there instead.
 #include <algorithm>
 #include "gameplay/level.h"
 #include "gameplay/play_frame.h"
@@ -14,7 +17,7 @@
 
 namespace {
 
-constexpr size_t Frames = 300;
+constexpr size_t Frames = 50;
 // The episode, then each player's fire key for the ready prompts.
 constexpr Keystroke StartKeys[] = {{'1', 2}, {'q', 16}, {'o', 24}, {' ', 57}, {'7', 8}};
 constexpr Keystroke ConfirmNo = {'n', 49};
@@ -24,6 +27,7 @@ constexpr Keystroke ConfirmNo = {'n', 49};
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ServeGameFile("SPRITES.AFP");
     ServeGameFile("SPRITES.PAL");
+    ServeGameFile("level1.dat");
     if (!InitGraphics(2)) return 1;
     ActivePage = 1;
     CutImageSets();
@@ -31,6 +35,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     CheatMode = true;     // the level-skip key too
     SlowdownMode = true;  // with SlowdownDelay 0: no pacing wait
     SlowdownDelay = 0;
+    StartGameRun();
+    for (Keystroke key : StartKeys) HeadlessPushKey(key);
+    StartGame();
+    if (StartLevel()) return 1;
+    PlayFrame();
+    EndGameRun();
     return 0;
 }
 
@@ -39,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ServeInput("LEVEL1.DAT", data, size);
     SeedRandom(1);
     for (PlayerState& player : Players) player = PlayerState{};
-    for (Keystroke key : StartKeys) HeadlessPushKey(key);
-    StartGame();
+    LevelNumber = 1;
+    GameOverFlag = EpisodeDoneFlag = false;
     const uint8_t* keys = data + size - std::min(size, Frames);
     bool startLevel = true;
     for (size_t frame = 0; frame < Frames; ++frame) {
@@ -50,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             // Esc asks whether to quit; the answer is no.
             if (key.character == 27) HeadlessPushKey(ConfirmNo);
         }
-        if (startLevel && StartLevel()) break;
+        if (startLevel && (StartLevel() || !AnyGemPresent())) break;
         startLevel = PlayFrame();
         if (!startLevel && EndFrame()) break;
     }

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Runs the libFuzzer targets of a fuzz build and prints what each did.
+# Runs the libFuzzer targets of a fuzz build and prints what each did: a
+# table of executions, executions per second and inputs added per target,
+# with the total and the machine's load.
 # Usage: tools/run-fuzz.sh BUILD_DIR SECONDS [JOBS] [TARGET...]
 # Each target runs SECONDS on its corpus (BUILD_DIR/fuzz-corpus/NAME, kept
 # from run to run), started from the seeds and the checked-in corpus
@@ -8,7 +10,9 @@
 # targets at a time. Findings go to BUILD_DIR/fuzz-findings; the exit status
 # is 1 when there is one. To keep what a run learned, minimise it into the
 # checked-in corpus:  fuzz_NAME -merge=1 fuzz/corpus/NAME BUILD_DIR/fuzz-corpus/NAME
-build=$1
+# Absolute: a target that runs the whole game is in the game folder while
+# it runs, which is where a finding is written from.
+build=$(cd "$1" && pwd) || exit 2
 seconds=$2
 jobs=${3:-1}
 [ $# -ge 3 ] && shift 3 || shift $#
@@ -44,16 +48,21 @@ done
 wait
 
 failed=0
-printf '%-16s %8s %14s %10s  %s\n' target seconds executions "exec/s" result
+total=0
+row='%-16s %8s %14s %10s %6s  %s\n'
+printf "$row" target seconds executions "exec/s" new result
 for name in $targets; do
     log="$build/fuzz-logs/$name.log"
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
+    added=$(sed -n 's/^stat::new_units_added: *//p' "$log")
+    total=$((total + ${execs:-0}))
     result=ok
     if [ "$(cat "$build/fuzz-logs/$name.status")" != 0 ]; then
         result="FINDING, see $log"
         failed=1
     fi
-    printf '%-16s %8s %14s %10s  %s\n' "$name" "$seconds" "${execs:-?}" "${rate:-?}" "$result"
+    printf "$row" "$name" "$seconds" "${execs:-?}" "${rate:-?}" "${added:-?}" "$result"
 done
+printf "$row" total "" "$total" "" "" "load average $(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null)"
 exit $failed

@@ -1,5 +1,6 @@
 #include "support/fuzz_files.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -19,3 +20,10 @@ void ServeGameFile(const std::string& name) {
     std::ifstream file(std::string(KELDORAN_GAME_DIR) + "/" + name, std::ios::binary);
     FuzzFiles()[name].assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
+
+void ServeGameFolder() {
+    for (const auto& entry : std::filesystem::directory_iterator(KELDORAN_GAME_DIR))
+        if (entry.is_regular_file()) ServeGameFile(entry.path().filename().string());
+}
+
+const char* GameFolder() { return KELDORAN_GAME_DIR; }

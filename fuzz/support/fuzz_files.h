@@ -17,6 +17,10 @@ void ServeInput(const std::string& name, const uint8_t* data, size_t size);
 // Copies a file of the generated game folder into the served files, once,
 // at start-up (the only disk read of a target).
 void ServeGameFile(const std::string& name);
+// Every file of the generated game folder, as ServeGameFile serves one.
+void ServeGameFolder();
+// Where that folder is.
+const char* GameFolder();
 
 // A fuzzed key from one byte: below 128 a character, from 128 on the
 // extended key with scan code byte - 128.

@@ -160,6 +160,14 @@ void CopyRect(int16_t sourcePage, int16_t x1, int16_t y1, int16_t x2, int16_t y2
     if (count == 0) return;
     int top = std::max<int>(y1, 0);
     int bottom = std::min<int>(y2, ScreenHeight - 1);
+    // Whole rows from one page onto another are one block (a frame's copy
+    // onto the screen).
+    if (count == ScreenWidth && from != to && top <= bottom && RowOnPage(top - y1 + dy) &&
+        RowOnPage(bottom - y1 + dy)) {
+        std::memcpy(to + (top - y1 + dy) * ScreenWidth, from + top * ScreenWidth,
+                    size_t(bottom - top + 1) * ScreenWidth);
+        return;
+    }
     for (int row = top; row <= bottom; ++row) {
         int destinationRow = row - y1 + dy;
         if (!RowOnPage(destinationRow)) continue;

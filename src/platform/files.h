@@ -11,7 +11,8 @@
 
 // The name of the existing directory entry that matches name without regard
 // to case (of several, the smallest, whatever the case of name); name itself
-// when none matches. Reading and writing use it alike.
+// when none matches. Reading and writing use it alike. While files are served
+// in memory, the served file's name.
 std::string ResolveFileName(const std::string& name);
 
 // 0 when path may be read (how = R_OK) or written (W_OK), else an errno-style
@@ -41,6 +42,10 @@ std::FILE* OpenFileForReading(const std::string& name, FileOrigin origin = FileO
 // The same and the safe save without the journal (it reads and saves through them).
 std::FILE* OpenFileUnjournaled(const std::string& name);
 int SaveFileUnjournaled(const std::string& name, const void* data, size_t size);
+// The safe save of a file that is no part of the game's journal (the
+// player's settings), traced as SaveFileSafely traces: the browser keeps
+// every file traced as written.
+int SaveFileOutsideJournal(const std::string& name, const void* data, size_t size);
 
 // A read-only stream over bytes that it keeps.
 std::FILE* OpenBytesAsFile(std::vector<uint8_t> bytes);
@@ -83,7 +88,8 @@ std::string PlayerDataFolder();
 
 // Files held in memory, for fuzz targets and tests that must not touch the
 // disk. While a set is served, OpenFileForReading and SaveFileSafely use it
-// alone; names match without regard to case, as on the disk.
+// alone; names match without regard to case, as on the disk. A file is read
+// in place: the set keeps it while a stream is open on it.
 struct NoCaseLess {
     bool operator()(const std::string& a, const std::string& b) const;
 };
@@ -95,6 +101,30 @@ bool MemoryFilesServed();
 // in blocks to a temporary entry, synced, renamed over name. Returns 0 or the
 // error of a failed step (the temporary is then removed).
 int SaveToMemoryFile(const std::string& name, const void* data, size_t size);
+
+// A file written as it grows (a recording), whole up to its last append:
+// created empty, appended to, flushed to the system now and then. Into the
+// served set when one is served, where each block of MemoryWriteBlock bytes
+// appended is a write step and each flush a sync step of the injected faults.
+// Calls return 0 or an errno-style error.
+class GrowingFile {
+  public:
+    GrowingFile() = default;
+    ~GrowingFile() { Close(); }
+    GrowingFile(const GrowingFile&) = delete;
+    GrowingFile& operator=(const GrowingFile&) = delete;
+
+    int Create(const std::string& path);
+    int Append(const void* data, size_t size);
+    int Flush();
+    int Close();
+    bool IsOpen() const { return file_ != nullptr || inMemory_; }
+
+  private:
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    bool inMemory_ = false;
+};
 
 // Faults for the tests of every save, as SQLite's tests inject them: the nth
 // step of the kind (counted from 1 over all saves into the served set) fails

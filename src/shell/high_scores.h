@@ -23,4 +23,8 @@ void SaveHighScores();
 void ShowGameOver();  // after a game: scores, then UpdateHighScores
 void UpdateHighScores();
 void EnterName(int slot, int player);
+// The menu's idle display: the screen faded out, the table's frames, faded out again.
 void IdleHighScores();
+// The frames alone: stars, the title and the first entries, until a key
+// waits (left for the menu) or 200 frames have passed.
+void ShowHighScoreFrames();

@@ -72,6 +72,11 @@ void MoveStars(Star (&stars)[StarCount]) {
 void IdleHighScores() {
     TraceEvent("IdleHighScores");
     FadeOut();
+    ShowHighScoreFrames();
+    FadeOut();
+}
+
+void ShowHighScoreFrames() {
     ClearBothPages();
     LoadPalette("SPRITES");
     Star stars[StarCount];
@@ -86,5 +91,4 @@ void IdleHighScores() {
         // A waiting key ends the display and is left for the menu.
         if (KeyPressed() || frame == DisplayFrames) break;
     }
-    FadeOut();
 }

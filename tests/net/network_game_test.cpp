@@ -242,6 +242,21 @@ TEST_F(NetworkGameTest, AHostKilledEndsTheJoinedGameWithAMessage) {
         << one.Output();
 }
 
+// A host that shows network notices tells on its screen (and in its trace)
+// that a machine joined, and that it left when its player quit from the
+// player's menu.
+TEST_F(NetworkGameTest, TheHostShowsWhoJoinsAndLeaves) {
+    uint16_t port = FreeUdpPort();
+    std::vector<std::string> hostArguments = HostArguments(port, 1);
+    hostArguments.insert(hostArguments.begin(), "--network-notices");
+    Machine host(Folder("host"), {}, hostArguments);
+    Machine one(Folder("one"), {{6, "key F10"}, {6.5, "key Up"}, {7, "key Enter"}, {7.5, "key y"}},
+                JoinArguments(port));
+    EXPECT_TRUE(host.Traces("Notice text=Machine 1 joined from 127.0.0.1.")) << host.Output();
+    EXPECT_EQ(one.Wait(), 0) << one.Output();
+    EXPECT_TRUE(host.Traces("Notice text=Machine 1 left.")) << host.Output();
+}
+
 // Every datagram either way 100 ms late and 5 % of them lost, and a stranger
 // sending garbage to the host's port all along: the same end on both.
 TEST_F(NetworkGameTest, DelayLossAndGarbageChangeNothing) {

@@ -11,6 +11,7 @@
 
 #include "../support/runner.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/journal/journal.h"
 #include "platform/journal/journal_codec.h"
 #include "platform/media/png.h"
@@ -367,6 +368,22 @@ TEST_F(JournalSessionTest, ABadRecordingEndsTheReplayWithAMessage) {
         EXPECT_EQ(replayed.exitCode, JournalFailedExitCode) << c.name;
         EXPECT_NE(replayed.output.find(c.message), std::string::npos) << c.name << ": " << replayed.output;
     }
+}
+
+// A header that is whole but whose keys of play are no table of keys is a
+// recording that cannot be read: refused before the game starts, not an end
+// of the program from inside the call.
+TEST(JournalReplayTest, DamagedKeysOfPlayAreRefusedAsAnUnreadableRecording) {
+    MemoryFiles files;
+    ServeMemoryFiles(&files);
+    JournalHeader header;
+    header.playKeys = {0xFF, 0xFF};
+    files["BAD.KJN"] = JournalEncoder().Start(header);
+    std::string error;
+    EXPECT_FALSE(JournalReplayFrom("BAD.KJN", &error));
+    EXPECT_EQ(error, "BAD.KJN: the recording's keys of play are damaged");
+    EXPECT_FALSE(JournalReplaying());
+    ServeMemoryFiles(nullptr);
 }
 
 // A recording whose fifth state check says other players than the game

@@ -67,6 +67,9 @@ TEST_F(MemoryFilesTest, LeavesTheDiskAlone) {
     EXPECT_EQ(files["KELDORAN.CFG"], (std::vector<uint8_t>{7, 8}));
     EXPECT_EQ(files[dir / "new.dat"], (std::vector<uint8_t>{7}));
     EXPECT_FALSE(std::filesystem::exists(dir / "NEW.DAT"));
+    // Names are matched against the served files as the set spells them, not the folder's.
+    EXPECT_EQ(ResolveFileName(dir / "on.disk"), dir / "on.disk");
+    EXPECT_EQ(ResolveFileName("keldoran.cfg"), "KELDORAN.CFG");
 }
 
 TEST_F(MemoryFilesTest, LoadersReadThroughThem) {

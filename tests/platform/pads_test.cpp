@@ -19,9 +19,13 @@ void RunScript(const std::string& script, uint64_t milliseconds) {
     HeadlessAdvance(milliseconds * 1000);
 }
 
+// Keys without a character as their scan code: F10 is "[68]".
 std::string ReadKeys() {
     std::string keys;
-    while (KeyboardHasKey()) keys += char(KeyboardRead().character);
+    while (KeyboardHasKey()) {
+        Keystroke key = KeyboardRead();
+        keys += key.character != 0 ? std::string(1, char(key.character)) : "[" + std::to_string(key.scanCode) + "]";
+    }
     return keys;
 }
 
@@ -90,13 +94,22 @@ TEST(Pads, ButtonsAndStickPressThePlayersKeys) {
          "aa"},
         {"start asks to quit in play", InPlay, "pad 1 press start\n", 10, "\x1b"},
         {"outside play: start, players, episode, fire, yes and no, Enter", OutsidePlay,
-         "pad 1 press start\npad 1 press back\npad 1 press dpdown\npad 2 press a\npad 1 press y\npad 1 press x\n"
-         "pad 1 press b\n",
+         "pad 1 press start\npad 1 press back\npad 1 release back\npad 1 press dpdown\npad 2 press a\npad 1 press y\n"
+         "pad 1 press x\npad 1 press b\n",
          10, "SP3oYN\r"},
         {"outside play with the right shoulder held: episodes 5..9, instructions, about, quit", OutsidePlay,
          "pad 1 press rightshoulder\npad 1 press dpup\npad 1 press dpright\npad 1 press dpdown\npad 1 press dpleft\n"
-         "pad 1 press a\npad 1 press x\npad 1 press y\npad 1 press back\n",
+         "pad 1 press a\npad 1 press x\npad 1 press y\npad 1 press back\npad 1 release back\n",
          10, "56789IAX"},
+        {"back acts when it is let go", OutsidePlay, "pad 1 press back\npad 1 press dpup\npad 1 release back\n", 10,
+         "1P"},
+        {"back held, then start: the player's menu, and neither button's own key", OutsidePlay,
+         "pad 1 press back\npad 1 press start\npad 1 release back\npad 1 release start\npad 1 press start\n", 10,
+         "[68]S"},
+        {"back held, then start, in play", InPlay, "pad 1 press back\npad 1 press start\n", 10, "[68]"},
+        {"back held, then start, in the name picker", PickingAName, "pad 1 press back\npad 1 press start\n", 10,
+         "[68]"},
+        {"unplugged with back held: nothing", OutsidePlay, "pad 1 press back\npad 1 disconnect\n", 10, ""},
         {"the shoulder let go: the usual table", OutsidePlay,
          "pad 1 press rightshoulder\npad 1 release rightshoulder\npad 1 press dpup\n", 10, "1"},
         {"name picker: up steps from A, replacing the letter", PickingAName,

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sys/wait.h>
 
 #include "platform/headless/headless.h"
 #include "platform/keyboard/pc_keys.h"
+#include "platform/menu/menu_font.h"
 #include "platform/menu/menu_view.h"
 #include "platform/menu/player_menu.h"
 #include "platform/display.h"
@@ -92,25 +94,52 @@ TEST_F(PlayerMenuPages, RebindingRefusesAsTheFileDoes) {
     EXPECT_NE(ReadFile(folder / "KELDORAN.INI").find("[player 1]\nfire = e\n"), std::string::npos);
 }
 
-// A pad's Guide opens the menu, its d-pad and A work it, B leaves it.
+// A notice longer than a line, its last word longer still (the path of a
+// screenshot in a deep folder), is drawn over several lines.
+TEST_F(PlayerMenuPages, ANoticeWithAWordLongerThanALineIsCut) {
+    std::vector<uint32_t> picture(PageBytes, 0x123456);
+    std::vector<uint8_t> dac(768);
+    for (int i = 0; i < 768; ++i) dac[i] = uint8_t(i / 3 % 64);
+    ShowPlayerNotice("Screenshot /" + std::string(150, 'x') + "/keldoran-0001.png");
+    DrawPlayerMenu(picture.data(), dac.data());
+    int rowsDrawn = 0;
+    for (int y = 0; y < ScreenHeight; ++y) rowsDrawn += picture[y * ScreenWidth + ScreenWidth / 2] != 0x123456;
+    EXPECT_GT(rowsDrawn, 4 * MenuLineHeight);
+}
+
+// A pad's Guide, or Back held and Start, opens the menu; its d-pad and A
+// work it, B leaves it.
 TEST_F(PlayerMenuPages, APadWorksTheMenu) {
-    StartPlayerMenu();
-    PadConnected(1, "Test Pad", "guid");
     auto tap = [](PadButton button) {
         PadButtonChanged(1, button, true, 0);
         PadButtonChanged(1, button, false, 0);
     };
-    tap(PadGuide);
-    ASSERT_TRUE(PlayerMenuIsOpen());
-    for (int row = 0; row < 3; ++row) tap(PadDpDown);
-    tap(PadA);  // sound: muted
-    EXPECT_TRUE(CurrentSettings().mute);
-    tap(PadB);
-    EXPECT_FALSE(PlayerMenuIsOpen());
-    // Closed, the pad is its player's keys again.
-    tap(PadA);
-    EXPECT_TRUE(KeyboardHasKey());
-    EXPECT_EQ(KeyboardRead().character, 'q');
+    const std::function<void()> openings[] = {
+        [&] { tap(PadGuide); },
+        [] {
+            PadButtonChanged(1, PadBack, true, 0);
+            PadButtonChanged(1, PadStart, true, 0);
+            PadButtonChanged(1, PadStart, false, 0);
+            PadButtonChanged(1, PadBack, false, 0);
+        },
+    };
+    for (const auto& open : openings) {
+        HeadlessReset();
+        StartPlayerMenu();
+        PadConnected(1, "Test Pad", "guid");
+        open();
+        ASSERT_TRUE(PlayerMenuIsOpen());
+        for (int row = 0; row < 3; ++row) tap(PadDpDown);
+        tap(PadA);  // sound: muted
+        EXPECT_TRUE(CurrentSettings().mute);
+        tap(PadB);
+        EXPECT_FALSE(PlayerMenuIsOpen());
+        // Closed, the pad is its player's keys again.
+        tap(PadA);
+        ASSERT_TRUE(KeyboardHasKey());
+        EXPECT_EQ(KeyboardRead().character, 'q');
+        EXPECT_FALSE(KeyboardHasKey());
+    }
 }
 
 // A click on a row takes it; on a value its left half lowers and its right
@@ -304,11 +333,13 @@ TEST_F(PlayerMenuSession, AScreenshotGoesToThePlayersPicturesFolder) {
 
 // The window under Xvfb, driven with xdotool. F10 opens the menu over the
 // opening and the music goes down a step, which KELDORAN.INI shows when the
-// menu closes; keys sent before the window takes them are sent again. Then a
-// recording cut short, replayed in the window: its message waits there for a
-// key instead of the window vanishing.
+// menu closes; keys sent before the window takes them are sent again. A new
+// fire key pressed in the rebinding page is saved, and F12 saves a
+// screenshot. Then a recording cut short, replayed in the window: its
+// message waits there for a key instead of the window vanishing.
 const char* const WindowMenu = R"sh(
 export ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
+export XDG_PICTURES_DIR="$PWD/pictures"
 ./keldoran >game.log 2>&1 &
 game=$!
 window=$(xdotool search --sync --name Keldoran | head -1)
@@ -317,6 +348,10 @@ for round in $(seq 30); do
   xdotool key F10 Down Left F10
   for i in $(seq 20); do grep -q "^music volume = [0-9]0 " KELDORAN.INI && break 2; sleep 0.1; done
 done
+xdotool key F10 Down Down Down Down Return Up Up Return e F10
+for i in $(seq 600); do grep -q "^fire = e$" KELDORAN.INI && break; sleep 0.1; done
+xdotool key F12
+for i in $(seq 600); do [ -s pictures/Keldoran/keldoran-0001.png ] && break; sleep 0.1; done
 kill -TERM $game
 wait $game || exit 10
 
@@ -350,6 +385,8 @@ TEST_F(PlayerMenuSession, InTheWindow) {
     std::string value = ini.substr(volume + 16, 3);
     EXPECT_TRUE(value[0] >= '0' && value[0] <= '9' && value.substr(1) == "0 ") << ini;
     EXPECT_NE(ini.find("# KELDORAN.INI - the player's settings."), std::string::npos);
+    EXPECT_NE(ini.find("\nleft = a\nfire = e\n"), std::string::npos) << ini;
+    EXPECT_GT(ReadBytes(Path("pictures/Keldoran/keldoran-0001.png")).size(), 24u);
     EXPECT_NE(ReadFile(Path("replay.log")).find("Replay of cut.kjn stopped at"), std::string::npos);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 #include "platform/menu/menu_view.h"
 #include "platform/menu/player_menu.h"
@@ -14,6 +15,9 @@
 #include "platform/idle.h"
 #include "platform/pads.h"
 #include "platform/sdl/internal.h"
+
+// Last: Xlib's macros (None, Status) would break the headers above.
+#include <SDL_syswm.h>
 
 namespace {
 
@@ -43,18 +47,38 @@ class SdlPlayerMenuTest : public ::testing::Test {
     }
 };
 
+// The close button as the window manager presses it: WM_DELETE_WINDOW.
+void SendCloseMessage() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(DisplayWindow(), &info));
+    Display* display = info.info.x11.display;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = info.info.x11.window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, info.info.x11.window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
 TEST_F(SdlPlayerMenuTest, CloseButtonDuringPlayAsksFirst) {
-    PadsSetPlay(true);
-    Push(SDL_QUIT);
-    StepUntil(PlatformIdle, PlayerMenuIsOpen);
-    ASSERT_TRUE(PlayerMenuIsOpen());
-    EXPECT_EQ(CurrentMenuView().title, "Quit the game?");
-    EXPECT_FALSE(QuitRequestPending());
-    Push(SDL_KEYDOWN, SDL_SCANCODE_N);
-    Push(SDL_KEYUP, SDL_SCANCODE_N);
-    StepUntil(BackendMenuStep, [] { return !PlayerMenuIsOpen(); });
-    EXPECT_FALSE(PlayerMenuIsOpen());
-    EXPECT_FALSE(QuitRequestPending());
+    const std::function<void()> closes[] = {[] { Push(SDL_QUIT); }, SendCloseMessage};
+    for (const auto& close : closes) {
+        PadsSetPlay(true);
+        close();
+        StepUntil(PlatformIdle, PlayerMenuIsOpen);
+        ASSERT_TRUE(PlayerMenuIsOpen());
+        EXPECT_EQ(CurrentMenuView().title, "Quit the game?");
+        EXPECT_FALSE(QuitRequestPending());
+        Push(SDL_KEYDOWN, SDL_SCANCODE_N);
+        Push(SDL_KEYUP, SDL_SCANCODE_N);
+        StepUntil(BackendMenuStep, [] { return !PlayerMenuIsOpen(); });
+        EXPECT_FALSE(PlayerMenuIsOpen());
+        EXPECT_FALSE(QuitRequestPending());
+    }
 }
 
 TEST_F(SdlPlayerMenuTest, F10OpensItAndTheHeldGamesClockStandsStill) {

@@ -1,12 +1,14 @@
 // The display settings: under Xvfb, where OpenGL draws in software, the
 // renderer "auto" takes SDL's own software renderer, which costs less for
-// the same picture; the picture's area in the window for each scaling, and
+// the same picture, without loading OpenGL; the picture's area in the window for each scaling, and
 // how even its rows come out in the window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,7 +24,19 @@ std::string RendererName() {
     return renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "";
 }
 
-TEST(SdlRenderer, AutoLeavesSoftwareRasterisedOpenGlForSoftware) {
+// Whether a driver of OpenGL's (Mesa's rasteriser and the LLVM under it) is
+// in the process: once loaded, it stays.
+bool OpenGlDriverLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("_dri.so") != std::string::npos || line.find("libLLVM") != std::string::npos) return true;
+    return false;
+}
+
+// No test of this program asks for the accelerated renderer, so OpenGL is
+// only loaded by a choice that should not have loaded it.
+TEST(SdlRenderer, AutoLeavesSoftwareRasterisedOpenGlForSoftwareWithoutLoadingIt) {
     const struct {
         RendererChoice choice;
         const char* name;
@@ -33,6 +47,7 @@ TEST(SdlRenderer, AutoLeavesSoftwareRasterisedOpenGlForSoftware) {
         UseSettings(settings);
         ASSERT_TRUE(DisplayOpen()) << SDL_GetError();
         EXPECT_EQ(RendererName(), c.name);
+        EXPECT_FALSE(OpenGlDriverLoaded()) << int(c.choice);
         DisplayClose();
     }
     UseSettings(DefaultSettings());

@@ -1,10 +1,12 @@
 // Every save through every failure point, as SQLite's tests do it: the nth
 // write, sync or rename of a save fails, or the program stops there. The file
 // is then the old one, whole (the new one only once the rename is done), and
-// a failure is told.
+// a failure is told. A recording, written as the game goes, is instead whole
+// up to the failure, and a failure ends the program with an error.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
@@ -15,7 +17,11 @@
 #include "gameplay/level.h"
 #include "gameplay/play_state.h"
 #include "platform/files.h"
+#include "platform/display.h"
 #include "platform/headless/headless.h"
+#include "platform/journal/journal.h"
+#include "platform/keyboard.h"
+#include "platform/lifecycle.h"
 #include "services/game_state.h"
 #include "shell/high_scores.h"
 
@@ -35,12 +41,44 @@ std::vector<uint8_t> Pattern(size_t size, uint8_t seed) {
     return bytes;
 }
 
+struct Exited {
+    int code;
+};
+void ThrowExited(int code) { throw Exited{code}; }
+
+// A recorded session of keys read and frames shown, ended as the game ends.
+// True when a failure of the recording was told and the program ends with
+// an error (a recording that cannot start is refused before the game).
+bool RecordSession(const char* file) {
+    std::string error;
+    if (!JournalRecordTo(file, &error)) return !error.empty();
+    HeadlessSetExitHook(ThrowExited);
+    const size_t before = HeadlessConsoleText().size();
+    int code = -1;
+    try {
+        for (int frame = 0; frame < 600; ++frame) {
+            HeadlessPushKey({uint8_t('a' + frame % 26), uint8_t(frame % 83)});
+            KeyboardRead();
+            DisplayWaitRetrace();
+        }
+        PlatformExit(0);
+    } catch (const Exited& exited) {
+        code = exited.code;
+    }
+    return code == JournalFailedExitCode && HeadlessConsoleText().find("Recording to", before) != std::string::npos;
+}
+
+bool StartsWith(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& start) {
+    return start.size() <= bytes.size() && std::equal(start.begin(), start.end(), bytes.begin());
+}
+
 struct SaveCase {
     const char* what;
     const char* file;
     std::vector<uint8_t> old;
     std::function<void()> prepare;  // what the save will write, before each try
     std::function<bool()> save;     // the save; true when it told of a failure
+    bool grows = false;             // written as it goes: whole up to a failure
 };
 
 class SaveFaultsTest : public HeadlessGameTest {
@@ -52,6 +90,7 @@ class SaveFaultsTest : public HeadlessGameTest {
     }
     void TearDown() override {
         InjectSaveFault(nullptr);
+        JournalStop();  // a recording stopped part way
         ServeMemoryFiles(nullptr);
         HeadlessGameTest::TearDown();
     }
@@ -98,6 +137,8 @@ TEST_F(SaveFaultsTest, EveryFailurePointLeavesTheOldFileOrTheNewOneWhole) {
              config.CardType = 1;
              return SaveSoundConfig("KELDORAN.CFG", config) != 0;
          }},
+        // From virtual time 0 each time: the recording's header holds the time.
+        {"recording", "SESSION.KJN", Pattern(100, 4), HeadlessReset, [] { return RecordSession("SESSION.KJN"); }, true},
     };
     for (const SaveCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -116,8 +157,12 @@ TEST_F(SaveFaultsTest, EveryFailurePointLeavesTheOldFileOrTheNewOneWhole) {
                     const SaveFault fault{step, nth, ENOSPC, stop};
                     bool finished = Try(c, &fault, &told);
                     EXPECT_EQ(finished, !stop);
-                    // The rename is the last step, so no fault gets as far as the new file.
-                    EXPECT_EQ(files[c.file], c.old);
+                    if (c.grows) {
+                        EXPECT_TRUE(StartsWith(saved, files[c.file]));
+                    } else {
+                        // The rename is the last step, so no fault gets as far as the new file.
+                        EXPECT_EQ(files[c.file], c.old);
+                    }
                     if (finished) {
                         EXPECT_TRUE(told);
                     }

@@ -117,6 +117,14 @@ async function startFourPlayerGame(page) {
   await sleep(500);
 }
 
+// The screen as the player sees it (with the player's menu), as a string to compare.
+function screenNow(page) {
+  return page.evaluate(() => {
+    const at = Module._KeldoranScreenRgba();
+    return Array.from(Module.HEAPU8.subarray(at, at + 320 * 200 * 4), (byte) => byte.toString(16)).join("");
+  });
+}
+
 const Tests = [
   ["the logo, the menu and the episode prompt match the headless backend pixel for pixel", async (page) => {
     await waitForScreen(page, "logo", 15000);
@@ -138,6 +146,29 @@ const Tests = [
       const moved = (to.x - from.x) * player.direction;
       check(moved >= 8, `player ${index + 1} moved ${moved.toFixed(1)} pixels towards the middle, not 8 or more`);
     });
+  }],
+
+  ["the player's menu (F10) holds play, takes a new key that then steers, and saves a screenshot", async (page) => {
+    await startFourPlayerGame(page);
+    const before = await screenNow(page);
+    check(await waitFor(async () => await screenNow(page) !== before, 5000), "the screen stands still in play");
+    await press(page, "F10");
+    check(await waitFor(async () => await screenNow(page) !== before, 2000), "F10 showed no menu");
+    // Held: the level's clock and every figure stand still behind the menu.
+    const held = await screenNow(page);
+    await sleep(1500);
+    check(await screenNow(page) === held, "the screen changed while the menu was open");
+    // Keys of player 1, their right: J.
+    await press(page, "ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown", "Enter", "ArrowDown", "Enter", "KeyJ",
+                "F10");
+    await waitForTrace(page, "write file=KELDORAN.INI", 5000);
+    check(await page.evaluate(() => new Promise((resolve) => Module.whenSaved(resolve))), "the settings were not kept");
+    await page.keyboard.down("KeyJ");
+    await expectMoves(page, Players[0], "player 1 steered by the new key");
+    await page.keyboard.up("KeyJ");
+    await press(page, "F10", "ArrowUp", "ArrowUp", "Enter");
+    await waitForTrace(page, "Notice text=Screenshot ", 5000);
+    check(hasTrace(page, "keldoran-0001.png"), "the screenshot was not written");
   }],
 
   ["a game played to the end saves its high score, still there after a reload", async (page) => {

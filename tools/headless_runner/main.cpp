@@ -24,6 +24,7 @@
 #include "platform/settings/settings.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/script.h"
+#include "platform/net/machine_notices.h"
 #include "platform/net/session_start.h"
 #include "shell/game_main.h"
 
@@ -40,7 +41,8 @@ const char* const Usage =
     "  (a replay writes the files the game saves only with --write-files)\n"
     "network play: GAME ARGUMENTS --host [PORT] or --join HOST[:PORT]; with --host,\n"
     "  [--paced] keeps virtual time no faster than the wall clock and\n"
-    "  [--wait-joined N] starts the game once N machines have joined\n";
+    "  [--wait-joined N] starts the game once N machines have joined;\n"
+    "  [--network-notices] shows on the screen who joins and leaves, as the window does\n";
 
 struct Options {
     std::string directory;
@@ -56,6 +58,7 @@ struct Options {
     SessionOptions session;
     bool paced = false;
     bool writeFiles = false;
+    bool networkNotices = false;
     int waitJoined = 0;
 };
 
@@ -89,8 +92,10 @@ Options ParseOptions(int argc, char** argv) {
             std::fputs(Usage, stdout);
             std::exit(0);
         }
-        if (option == "--paced" || option == "--write-files") {
-            (option == "--paced" ? options.paced : options.writeFiles) = true;
+        if (option == "--paced" || option == "--write-files" || option == "--network-notices") {
+            (option == "--paced"         ? options.paced
+             : option == "--write-files" ? options.writeFiles
+                                         : options.networkNotices) = true;
             continue;
         }
         if (i + 1 >= argc) Fail("unknown option or missing value: " + option, true);
@@ -131,6 +136,8 @@ Options ParseOptions(int argc, char** argv) {
     if (options.writeFiles && options.session.replay.empty()) Fail("--write-files is for --replay", true);
     if ((options.paced || options.waitJoined > 0) && options.session.net.role != NetPlayOptions::Role::Host)
         Fail("--paced and --wait-joined are for a host (game arguments --host [PORT])", true);
+    if (options.networkNotices && options.session.net.role == NetPlayOptions::Role::None)
+        Fail("--network-notices is for network play (game arguments --host or --join)", true);
     return options;
 }
 
@@ -222,6 +229,8 @@ int main(int argc, char** argv) {
     }
     JournalSetReplayWritesFiles(options.writeFiles);
     if (options.paced) AddIdleService(PaceToWallClock, nullptr);
+    // Off unless asked, so that the screenshots of network tests compare as before.
+    if (options.networkNotices) ShowMachineNotices();
     WaitForJoinedMachines(options.waitJoined);
     RunGameAndExit(arguments);
 }

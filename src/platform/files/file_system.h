@@ -32,3 +32,6 @@ std::FILE* OpenExistingForReading(const std::string& path);
 // A read-only stream over bytes (it keeps its own copy) that behaves as a
 // file on the disk: seeking past the end is allowed, and reads there give nothing.
 std::FILE* OpenMemoryStream(std::vector<uint8_t> bytes);
+// The same over bytes that the caller keeps alive and unchanged while the
+// stream is open: read in place where the system allows it, else copied.
+std::FILE* OpenMemoryView(const std::vector<uint8_t>* bytes);

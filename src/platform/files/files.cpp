@@ -5,13 +5,17 @@
 
 #include "platform/files/file_hooks.h"
 #include "platform/files/file_system.h"
+#include "platform/files/served_files.h"
 #include "platform/folders.h"
 #include "platform/trace.h"
 
 namespace {
 
-void TraceWrite(const std::string& name, const char* field, long long value) {
-    TraceEvent("write", "file=" + name + " " + field + "=" + std::to_string(value));
+// Traces "write file=NAME bytes=N" or "error=E"; returns error.
+int TraceWrite(const std::string& name, int error, size_t size) {
+    TraceEvent("write",
+               "file=" + name + (error != 0 ? " error=" + std::to_string(error) : " bytes=" + std::to_string(size)));
+    return error;
 }
 
 }  // namespace
@@ -30,6 +34,7 @@ std::string DirectoryOf(const std::string& name) {
 
 std::string ResolveFileName(const std::string& name) {
     if (name.empty()) return name;
+    if (MemoryFilesServed()) return ServedName(name);
     std::string directory, base;
     SplitName(name, &directory, &base);
     // Of several entries that differ only in case, the smallest name wins
@@ -56,10 +61,9 @@ int SaveFileSafely(const std::string& name, const void* data, size_t size) {
     FileSaveHook hook = SaveHookInUse();
     std::string saved = name;  // a replay's save is the recorded one
     int error = hook != nullptr ? hook(name, data, size, &saved) : SaveFileUnjournaled(name, data, size);
-    if (error != 0) {
-        TraceWrite(saved, "error", error);
-        return error;
-    }
-    TraceWrite(saved, "bytes", static_cast<long long>(size));
-    return 0;
+    return TraceWrite(saved, error, size);
+}
+
+int SaveFileOutsideJournal(const std::string& name, const void* data, size_t size) {
+    return TraceWrite(name, SaveFileUnjournaled(name, data, size), size);
 }

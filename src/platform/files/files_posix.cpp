@@ -160,8 +160,9 @@ int SaveThroughLinks(std::string target, const void* data, size_t size) {
 
 struct MemoryStream {
     std::vector<uint8_t> kept;
-    const std::vector<uint8_t>* bytes;  // &kept
+    const std::vector<uint8_t>* bytes;  // &kept, or the caller's
     off64_t position;
+    char buffer[1024];  // the stream's, so that opening one allocates once
 };
 
 ssize_t ReadMemory(void* cookie, char* into, size_t size) {
@@ -191,15 +192,24 @@ int CloseMemory(void* cookie) {
     return 0;
 }
 
+std::FILE* OpenCookie(MemoryStream* stream) {
+    std::FILE* file = fopencookie(stream, "r", {ReadMemory, nullptr, SeekMemory, CloseMemory});
+    if (file == nullptr)
+        delete stream;
+    else
+        setvbuf(file, stream->buffer, _IOFBF, sizeof stream->buffer);
+    return file;
+}
+
 }  // namespace
 
 std::FILE* OpenMemoryStream(std::vector<uint8_t> bytes) {
-    auto* stream = new MemoryStream{std::move(bytes), nullptr, 0};
+    auto* stream = new MemoryStream{std::move(bytes), nullptr, 0, {}};
     stream->bytes = &stream->kept;
-    std::FILE* file = fopencookie(stream, "r", {ReadMemory, nullptr, SeekMemory, CloseMemory});
-    if (file == nullptr) delete stream;
-    return file;
+    return OpenCookie(stream);
 }
+
+std::FILE* OpenMemoryView(const std::vector<uint8_t>* bytes) { return OpenCookie(new MemoryStream{{}, bytes, 0, {}}); }
 
 std::vector<std::string> FolderEntries(const std::string& folder) {
     std::vector<std::string> names;

@@ -171,6 +171,8 @@ std::FILE* OpenMemoryStream(std::vector<uint8_t> bytes) {
     return file;
 }
 
+std::FILE* OpenMemoryView(const std::vector<uint8_t>* bytes) { return OpenMemoryStream(*bytes); }
+
 // Windows keeps no write bits: a read-only file (or a missing one) is what
 // refuses. Folders take writes unless the system says otherwise when saving.
 int CheckAccess(const std::string& path, int how) {

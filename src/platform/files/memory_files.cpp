@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/files/file_hooks.h"
 #include "platform/files/file_system.h"
+#include "platform/files/served_files.h"
 #include "platform/folders.h"
 
 namespace {
@@ -32,7 +33,7 @@ std::FILE* OpenMemoryFile(const std::string& name) {
         errno = ENOENT;
         return nullptr;
     }
-    return OpenMemoryStream(found->second);
+    return OpenMemoryView(&found->second);
 }
 
 }  // namespace
@@ -83,23 +84,39 @@ void ServeMemoryFiles(MemoryFiles* files) { Served = files; }
 bool MemoryFilesServed() { return Served != nullptr; }
 
 int SaveToMemoryFile(const std::string& name, const void* data, size_t size) {
-    const auto* bytes = static_cast<const uint8_t*>(data);
     const std::string temporary = "." + name + ".keldoran-save-000000";
-    std::vector<uint8_t>& written = (*Served)[temporary];
-    written.clear();
-    int error = 0;
-    size_t at = 0;
-    do {
-        if ((error = TakeStep(SaveStep::Write)) == 0)
-            written.insert(written.end(), bytes + at, bytes + std::min(size, at + MemoryWriteBlock));
-        at += MemoryWriteBlock;
-    } while (error == 0 && at < size);
+    CreateMemoryFile(temporary);
+    int error = AppendToMemoryFile(temporary, data, size);
     if (error == 0) error = TakeStep(SaveStep::Sync);
     if (error == 0) error = TakeStep(SaveStep::Rename);
-    if (error == 0) (*Served)[name] = std::move(written);
+    if (error == 0) (*Served)[name] = std::move((*Served)[temporary]);
     Served->erase(temporary);
     return error;
 }
+
+std::string ServedName(const std::string& name) {
+    auto found = Served->find(name);
+    return found != Served->end() ? found->first : name;
+}
+
+int CreateMemoryFile(const std::string& name) {
+    if (Served == nullptr) return EBADF;
+    (*Served)[name].clear();
+    return 0;
+}
+
+int AppendToMemoryFile(const std::string& name, const void* data, size_t size) {
+    if (Served == nullptr) return EBADF;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    std::vector<uint8_t>& file = (*Served)[name];
+    for (size_t at = 0; at < size; at += MemoryWriteBlock) {
+        if (int error = TakeStep(SaveStep::Write)) return error;
+        file.insert(file.end(), bytes + at, bytes + std::min(size, at + MemoryWriteBlock));
+    }
+    return 0;
+}
+
+int SyncMemoryFile() { return TakeStep(SaveStep::Sync); }
 
 void InjectSaveFault(const SaveFault* fault) {
     if (fault != nullptr) Fault = *fault;

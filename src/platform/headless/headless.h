@@ -55,6 +55,11 @@ constexpr int HeadlessOutputFailedCode = 125;
 std::vector<uint8_t> HeadlessScreenRgb();
 bool HeadlessWriteScreenshot(const char* pngPath);
 
+// For in-process tests: PlatformExit, once the journal has finished, calls
+// this with the exit code instead of ending the program. It must not return
+// (a test's hook throws). HeadlessReset clears it.
+void HeadlessSetExitHook(void (*hook)(int code));
+
 // The screen at the end of the run (PlatformExit) is written here as a PNG.
 void HeadlessSetExitScreenshot(const char* pngPath);
 

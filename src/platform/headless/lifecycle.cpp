@@ -20,13 +20,20 @@
 
 namespace {
 std::string ExitScreenshot;
+void (*ExitHook)(int code) = nullptr;
 }  // namespace
 
 void HeadlessSetExitScreenshot(const char* pngPath) { ExitScreenshot = pngPath != nullptr ? pngPath : ""; }
 
+void HeadlessSetExitHook(void (*hook)(int code)) { ExitHook = hook; }
+
 void PlatformExit(int code) {
     code = JournalFinish(code);
     TraceEvent("exit", "code=" + std::to_string(code));
+    if (ExitHook != nullptr) {
+        ExitHook(code);
+        std::abort();  // a hook that returns
+    }
     if (!ExitScreenshot.empty() && !HeadlessWriteScreenshot(ExitScreenshot.c_str()))
         std::fprintf(stderr, "keldoran-headless: cannot write screenshot %s\n", ExitScreenshot.c_str());
     FinishHeadlessAudio();
@@ -53,6 +60,7 @@ void HeadlessReset() {
     ClearIdleServices();
     JournalStop();
     ExitScreenshot.clear();
+    ExitHook = nullptr;
     TypematicReset();
     PadsReset();
     ResetPlayerMenu();

@@ -34,7 +34,7 @@ std::vector<std::string> GameArguments;
 JournalEncoder Encoder;
 std::vector<uint8_t> Written;
 std::vector<std::pair<JournalSink, void*>> Sinks;
-FILE* File = nullptr;
+GrowingFile File;
 std::string FilePath;
 bool WriteFailed = false;
 bool Finishing = false;
@@ -119,8 +119,7 @@ void RecordingFailed(const char* what, int error) {
     if (WriteFailed) return;
     WriteFailed = true;
     ConsoleWriteLine(("Recording to " + FilePath + " failed: " + what + ": " + std::strerror(error) + ".").c_str());
-    std::fclose(File);
-    File = nullptr;
+    File.Close();
     if (Finishing) return;
     Mode = JournalMode::Off;
     PlatformExit(JournalFailedExitCode);
@@ -129,21 +128,18 @@ void RecordingFailed(const char* what, int error) {
 void Emit(const std::vector<uint8_t>& bytes) {
     if (bytes.empty()) return;
     Written.insert(Written.end(), bytes.begin(), bytes.end());
-    if (File != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), File) != bytes.size())
-        RecordingFailed("cannot write", errno);
+    if (File.IsOpen())
+        if (int error = File.Append(bytes.data(), bytes.size())) RecordingFailed("cannot write", error);
     for (auto& [sink, context] : Sinks) sink(bytes.data(), bytes.size(), context);
 }
 
 void FlushFile() {
-    if (File != nullptr && std::fflush(File) != 0) RecordingFailed("cannot write", errno);
+    if (File.IsOpen())
+        if (int error = File.Flush()) RecordingFailed("cannot write", error);
 }
 
 void CloseFile() {
-    if (File != nullptr && std::fclose(File) != 0) {
-        File = nullptr;
-        RecordingFailed("cannot complete the file", errno);
-    }
-    File = nullptr;
+    if (int error = File.Close()) RecordingFailed("cannot complete the file", error);
 }
 
 void ResetReplay() {
@@ -220,12 +216,16 @@ void AwaitInput() {
     }
 }
 
+constexpr const char* DamagedPlayKeys = "the recording's keys of play are damaged";
+
+// The recording's keys of play over this machine's; false when they are damaged.
+bool UseHeaderPlayKeys(const JournalHeader& header) { return header.version < 2 || UsePlayKeys(header.playKeys); }
+
 void TakeHeader(const JournalHeader& header) {
     HeaderRead = true;
     StartStateChecks(header.startMilliseconds);
     ReplayVersion = header.version;
     GameArguments = header.gameArguments;
-    if (header.version >= 2 && !UsePlayKeys(header.playKeys)) Fail("the recording's keys of play are damaged");
 }
 
 void ReadHeader() {
@@ -237,6 +237,7 @@ void ReadHeader() {
         case JournalDecoder::Result::Ok:
             Consumed += used;
             TakeHeader(header);
+            if (!UseHeaderPlayKeys(header)) Fail(DamagedPlayKeys);
             return;
         case JournalDecoder::Result::NeedMore: AwaitInput(); break;
         case JournalDecoder::Result::Damaged: Fail(error);
@@ -296,9 +297,8 @@ bool JournalRecordTo(const std::string& path, std::string* error) {
     WriteFailed = Finishing = false;
     FilePath = path;
     if (!path.empty()) {
-        File = std::fopen(path.c_str(), "wb");
-        if (File == nullptr) {
-            *error = "cannot write " + path + ": " + std::strerror(errno);
+        if (int failed = File.Create(path)) {
+            *error = "cannot write " + path + ": " + std::strerror(failed);
             return false;
         }
     }
@@ -313,12 +313,14 @@ bool JournalRecordTo(const std::string& path, std::string* error) {
     Written = start;
     // The header goes to the disk at once, so that a disk that takes nothing
     // is found before the game starts.
-    if (File != nullptr &&
-        (std::fwrite(start.data(), 1, start.size(), File) != start.size() || std::fflush(File) != 0)) {
-        *error = "cannot write " + path + ": " + std::strerror(errno);
-        std::fclose(File);
-        File = nullptr;
-        return false;
+    if (File.IsOpen()) {
+        int failed = File.Append(start.data(), start.size());
+        if (failed == 0) failed = File.Flush();
+        if (failed != 0) {
+            *error = "cannot write " + path + ": " + std::strerror(failed);
+            File.Close();
+            return false;
+        }
     }
     for (auto& [sink, context] : Sinks) sink(start.data(), start.size(), context);
     Mode = JournalMode::Record;
@@ -354,6 +356,10 @@ bool JournalReplayFrom(const std::string& path, std::string* error) {
     if (result != JournalDecoder::Result::Ok) {
         if (result == JournalDecoder::Result::NeedMore) *error = "the recording ends inside its header";
         *error = path + ": " + *error;
+        return false;
+    }
+    if (!UseHeaderPlayKeys(header)) {
+        *error = path + ": " + DamagedPlayKeys;
         return false;
     }
     StartReplay(false, path);
@@ -454,7 +460,7 @@ void JournalWrite(const JournalRecord& record) {
     std::vector<uint8_t> bytes;
     Encoder.Add(record, &bytes);
     Emit(bytes);
-    if (File != nullptr && IsJournalWait(record.kind) && record.value >= FlushedAtMs + FileFlushMilliseconds) {
+    if (File.IsOpen() && IsJournalWait(record.kind) && record.value >= FlushedAtMs + FileFlushMilliseconds) {
         JournalFlush();
         FlushFile();
         FlushedAtMs = record.value;

@@ -17,7 +17,6 @@ constexpr uint8_t FileCode = 14;   // low four bits: one of FileCodes
 constexpr uint8_t StateCode = 15;  // low four bits: how many checksums follow
 enum FileCodes : uint8_t { ReadMissing, ReadContents, ReadShipped, Saved, FileCodeCount };
 constexpr int MaxPeriod = JournalEncoder::MaxPeriod;
-constexpr size_t HistoryKept = MaxPeriod;  // a repeat reaches this far back
 constexpr uint64_t MaxRepeatCount = 1u << 20;
 constexpr uint64_t MaxTicksPerWait = 1u << 20;
 constexpr size_t MaxArguments = 64, MaxArgumentBytes = 4096;
@@ -541,7 +540,7 @@ JournalDecoder::Result JournalDecoder::ReadHeader(const uint8_t* data, size_t si
     context_ = JournalContext{};
     context_.waitEndMs = read.startMilliseconds;
     context_.timeOfDay = read.startTimeOfDay;
-    history_.clear();
+    kept_ = next_ = 0;
     repeatLeft_ = 0;
     endSeen_ = false;
     return Result::Ok;
@@ -598,6 +597,14 @@ JournalDecoder::Result JournalDecoder::Next(const uint8_t* data, size_t size, si
     }
 }
 
+void JournalDecoder::Keep(const uint8_t* bytes, size_t size) {
+    std::vector<uint8_t>& slot = history_[next_];
+    // A repeat of the oldest record kept reads the slot it goes back into.
+    if (slot.data() != bytes) slot.assign(bytes, bytes + size);
+    next_ = (next_ + 1) % History;
+    kept_ = std::min(kept_ + 1, History);
+}
+
 JournalDecoder::Result JournalDecoder::Decode(const uint8_t* data, size_t size, size_t* used, JournalRecord* record,
                                               std::string* error) {
     *used = 0;
@@ -606,19 +613,17 @@ JournalDecoder::Result JournalDecoder::Decode(const uint8_t* data, size_t size, 
         return Result::Damaged;
     }
     const std::vector<uint8_t>* bytes = nullptr;
-    std::vector<uint8_t> fresh;
     uint64_t unfolding = 0;  // records still to unfold once this one is read
     if (repeatLeft_ > 0) {
         unfolding = repeatLeft_ - 1;
-        fresh = history_[history_.size() - size_t(repeatPeriod_)];
-        bytes = &fresh;
+        bytes = &Back(size_t(repeatPeriod_));
     } else {
         if (size == 0) return Result::NeedMore;
         uint8_t tag = data[0];
         if (tag >> 4 == RepeatCode) {
             Reader in(data + 1, size - 1);
             uint64_t cycles = 0, period = 0;
-            if (in.Small(tag & 15, &period, MaxPeriod - 1) && ++period > history_.size())
+            if (in.Small(tag & 15, &period, MaxPeriod - 1) && ++period > kept_)
                 in.Bad("a repeat of records that are not there");
             else if (in.Varint(&cycles, MaxRepeatCount) && cycles == 0)
                 in.Bad("a repeat of no records");
@@ -627,8 +632,7 @@ JournalDecoder::Result JournalDecoder::Decode(const uint8_t* data, size_t size, 
             *used = 1 + in.Used();
             repeatPeriod_ = int(period);
             unfolding = cycles * period - 1;
-            fresh = history_[history_.size() - size_t(period)];
-            bytes = &fresh;
+            bytes = &Back(size_t(period));
         }
     }
     // A record is decoded from its bytes each time, a repeated one too, so
@@ -653,13 +657,10 @@ JournalDecoder::Result JournalDecoder::Decode(const uint8_t* data, size_t size, 
     repeatLeft_ = unfolding;
     if (!bytes) {
         *used = 1 + in.Used();
-        if (from[0] >> 4 == FileCode)
-            fresh.assign(data, data + 1);
-        else
-            fresh.assign(data, data + *used);
+        Keep(data, from[0] >> 4 == FileCode ? 1 : *used);
+    } else {
+        Keep(bytes->data(), bytes->size());
     }
-    history_.push_back(std::move(fresh));
-    if (history_.size() > HistoryKept) history_.pop_front();
     endSeen_ = decoded.kind == JournalKind::End;
     *record = std::move(decoded);
     return Result::Ok;

@@ -10,7 +10,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -153,8 +152,16 @@ class JournalDecoder {
     Result Decode(const uint8_t* data, size_t size, size_t* used, JournalRecord* record, std::string* error);
     Result Unwrap(const uint8_t* data, size_t size, size_t* used, std::string* error);
 
+    // The bytes of the last records, a ring whose slots keep their storage,
+    // so that reading a record allocates nothing once the ring is warm.
+    const std::vector<uint8_t>& Back(size_t p) const { return history_[(next_ + History - p) % History]; }
+    void Keep(const uint8_t* bytes, size_t size);
+    static constexpr size_t History = JournalEncoder::MaxPeriod;  // a repeat reaches this far back
+
     JournalContext context_;
-    std::deque<std::vector<uint8_t>> history_;
+    std::array<std::vector<uint8_t>, History> history_;
+    size_t kept_ = 0;  // records in the ring
+    size_t next_ = 0;  // where the next goes
     int repeatPeriod_ = 0;
     uint64_t repeatLeft_ = 0;  // records still to unfold
     bool endSeen_ = false;

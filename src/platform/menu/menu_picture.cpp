@@ -54,15 +54,20 @@ void Frame(uint32_t* picture, int x, int y, int width, int height, uint32_t colo
     Fill(picture, x + width - 1, y, 1, height, colour);
 }
 
-// Long lines broken at spaces to the panel's width.
+// Long lines broken at spaces to the panel's width, the rest of a line
+// indented; a word too long for a line (a path) is cut.
 std::vector<std::string> Wrapped(const std::vector<std::string>& lines) {
+    const std::string indent = "  ";
     std::vector<std::string> result;
     for (std::string line : lines) {
+        size_t indented = 0;
         while (int(line.size()) > TextColumns) {
             size_t cut = line.rfind(' ', size_t(TextColumns));
-            if (cut == std::string::npos || cut == 0) cut = size_t(TextColumns);
+            // The indent's own spaces are no place to break.
+            if (cut == std::string::npos || cut <= indented) cut = size_t(TextColumns);
             result.push_back(line.substr(0, cut));
-            line = "  " + line.substr(line[cut] == ' ' ? cut + 1 : cut);
+            line = indent + line.substr(line[cut] == ' ' ? cut + 1 : cut);
+            indented = indent.size();
         }
         result.push_back(line);
     }

@@ -20,6 +20,7 @@
 #include "platform/pointer/pointer_buttons.h"
 #include "platform/runtime/quit_request.h"
 #include "platform/settings/settings.h"
+#include "platform/trace.h"
 
 namespace {
 
@@ -444,6 +445,7 @@ void ShowFinalNotice(const std::string& title, const std::string& text) {
 }
 
 void ShowPlayerNotice(const std::string& text) {
+    TraceEvent("Notice", "text=" + text);
     Notice = text;
     NoticeUntil = BackendMicroseconds() + NoticeMicroseconds;
     ++Version;

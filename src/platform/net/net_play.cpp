@@ -237,14 +237,14 @@ NetPlayStatus NetStatus() {
     NetPlayStatus status;
     if (Host != nullptr) {
         status.role = NetPlayOptions::Role::Host;
-        status.machines.push_back({0, 1, "", 0});
+        status.machines.push_back({0, "", 0, 1});
         for (const HostSession::JoinedMachine& machine : Host->Joined())
-            status.machines.push_back({machine.number, machine.player, machine.address, machine.roundTripMs});
+            status.machines.push_back({machine.number, machine.address, machine.roundTripMs, machine.player});
     } else if (Join != nullptr) {
         status.role = NetPlayOptions::Role::Join;
         status.thisMachine = Join->Number();
-        if (!Join->Ended()) status.machines.push_back({0, 1, "", Join->RoundTripMs()});
-        status.machines.push_back({Join->Number(), Join->Player(), "", 0});
+        if (!Join->Ended()) status.machines.push_back({0, "", Join->RoundTripMs(), 1});
+        status.machines.push_back({Join->Number(), "", 0, Join->Player()});
     }
     return status;
 }

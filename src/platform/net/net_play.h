@@ -39,9 +39,9 @@ void WaitForJoinedMachines(int count);
 // host; joined machines are numbered 1..MaxJoined in the order they joined.
 struct NetMachineStatus {
     int number = 0;
-    int player = 1;            // its player: the host plays 1 (and every player no machine holds)
     std::string address;       // empty for this machine
     uint32_t roundTripMs = 0;  // to the host (on the host: to that machine)
+    int player = 1;            // its player: the host plays 1 (and every player no machine holds)
 };
 struct NetPlayStatus {
     NetPlayOptions::Role role = NetPlayOptions::Role::None;

@@ -19,3 +19,5 @@ bool StartNetPlay(const NetPlayOptions& options, std::vector<std::string>*, std:
 }
 
 void WaitForJoinedMachines(int) {}
+
+NetPlayStatus NetStatus() { return {}; }

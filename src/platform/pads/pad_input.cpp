@@ -18,8 +18,10 @@ struct Pad {
     double axes[PadAxisCount] = {};
     bool holding[PadButtonCount] = {};  // the input is active and holds held[]
     HeldKey held[PadButtonCount] = {};
-    bool picking[PadButtonCount] = {};  // pressed for the name picker
-    int picked = -1;                    // the name picker's letter at the end of the name; -1 none
+    bool usedUp[PadButtonCount] = {};  // pressed for the name picker or Back+Start: nothing more until let go
+    int picked = -1;                   // the name picker's letter at the end of the name; -1 none
+    bool backHeld = false;
+    bool backUsed = false;  // Start came while Back was held, or the pad went away: Back does nothing
 };
 
 struct Place {
@@ -153,16 +155,37 @@ void Pick(Pad& pad, int button, uint64_t now) {
     }
 }
 
+// Back held, then Start: the player's menu, for pads without a Guide
+// button. So Back acts when it is let go, and only when it made no pair.
+void ServeBack(Pad& pad, bool active, uint64_t now) {
+    HeldKey key;
+    if (active && !pad.backHeld) {
+        pad.backHeld = true;
+        pad.backUsed = false;
+    } else if (!active && pad.backHeld) {
+        pad.backHeld = false;
+        if (pad.backUsed || EnteringName || !KeyOf(pad, PadBack, &key)) return;
+        TypematicKeyDown(key.key, key.modifiers, now);
+        TypematicKeyUp(key.key, now);
+    }
+}
+
 // Presses and releases the keys of the inputs that changed.
 void Update(Pad& pad, uint64_t now) {
     if (pad.player == 0) return;
     for (int button = 0; button < PadButtonCount; ++button) {
         bool active = Active(pad, button);
-        if (!active) pad.picking[button] = false;
-        if (active && !pad.holding[button] && !pad.picking[button] && EnteringName) {
-            pad.picking[button] = true;
+        if (!active) pad.usedUp[button] = false;
+        bool pressed = active && !pad.holding[button] && !pad.usedUp[button];
+        if (button == PadBack) {
+            ServeBack(pad, active, now);
+        } else if (pressed && button == PadStart && pad.backHeld) {
+            pad.usedUp[button] = pad.backUsed = true;
+            Type(KeyF10, false, now);
+        } else if (pressed && EnteringName) {
+            pad.usedUp[button] = true;
             Pick(pad, button, now);
-        } else if (active && !pad.holding[button] && !pad.picking[button]) {
+        } else if (pressed) {
             if (KeyOf(pad, button, &pad.held[button])) {
                 pad.holding[button] = true;
                 TypematicKeyDown(pad.held[button].key, pad.held[button].modifiers, now);
@@ -192,6 +215,7 @@ void PadDisconnected(int id, uint64_t nowMilliseconds) {
     if (pad == nullptr) return;
     for (bool& button : pad->buttons) button = false;
     for (double& axis : pad->axes) axis = 0;
+    pad->backUsed = true;
     Update(*pad, nowMilliseconds);
     if (pad->player != 0) Places[pad->player - 1].taken = false;
     Pads.erase(Pads.begin() + (pad - Pads.data()));

@@ -102,13 +102,15 @@ SDL_Window* CreateWindow() {
                             flags);
 }
 
-// The renderer that the settings ask for. "auto" tries the accelerated one
-// and falls back to software when that draws in software anyway, on a new
-// window since the old one was made for OpenGL.
+// The renderer that the settings ask for. "auto" takes software where the
+// accelerated one could not draw on a card, and otherwise tries it and still
+// falls back to software when it draws in software anyway, on a new window
+// since the old one was made for OpenGL.
 SDL_Renderer* CreateRenderer() {
     const Settings& settings = CurrentSettings();
     Uint32 vsync = settings.verticalSync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    if (settings.renderer == RendererChoice::Software)
+    if (settings.renderer == RendererChoice::Software ||
+        (settings.renderer == RendererChoice::Auto && !AcceleratedDrawingPossible(Window)))
         return SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE | vsync);
     SDL_Renderer* renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (settings.renderer == RendererChoice::Accelerated || (renderer != nullptr && !DrawsInSoftware(renderer)))

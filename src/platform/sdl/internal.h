@@ -34,6 +34,10 @@ bool DisplayIsOpen();
 // one, or whole multiples of the screen for whole scaling.
 SDL_Rect LetterboxRect(int width, int height);
 SDL_Window* DisplayWindow();
+// accelerated_drawing.cpp: false where an accelerated renderer would only
+// draw in software (no graphics device, or an X server without direct
+// rendering), told without loading OpenGL.
+bool AcceleratedDrawingPossible(SDL_Window* window);
 
 // keyboard.cpp: a key press or release at BackendMicroseconds time now.
 void ServeSdlKey(const SDL_KeyboardEvent& event, uint64_t now);

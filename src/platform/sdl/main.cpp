@@ -12,6 +12,7 @@
 #include "platform/menu/player_menu.h"
 #include "platform/runtime/quit_request.h"
 #include "platform/settings/settings.h"
+#include "platform/net/machine_notices.h"
 #include "platform/net/session_start.h"
 #include "platform/display.h"
 #include "shell/game_main.h"
@@ -66,5 +67,6 @@ int main(int argc, char** argv) {
         }
         return exitCode;
     }
+    if (options.net.role != NetPlayOptions::Role::None) ShowMachineNotices();
     RunGameAndExit(arguments);
 }

@@ -381,7 +381,7 @@ void ResetSettings() {
 
 int SaveSettingsEdits(const std::vector<SettingsEdit>& edits) {
     std::string edited = EditSettingsText(SettingsTextToEdit(), edits);
-    return SaveFileUnjournaled(SettingsFileName, edited.data(), edited.size());
+    return SaveFileOutsideJournal(SettingsFileName, edited.data(), edited.size());
 }
 
 void LoadSettingsFile() {

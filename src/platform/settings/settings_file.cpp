@@ -54,6 +54,26 @@ std::string Replaced(const std::string& line, size_t start, size_t end, const st
     return line.substr(0, start) + value + rest;
 }
 
+// A line of the file and what ended it: LF, CR LF, CR, or nothing at the end.
+struct TextLine {
+    std::string text, end;
+};
+
+std::vector<TextLine> SplitLines(const std::string& text) {
+    std::vector<TextLine> lines;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back({text.substr(start), ""});
+            break;
+        }
+        size_t length = text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+        lines.push_back({text.substr(start, end - start), text.substr(end, length)});
+        start = end + length;
+    }
+    return lines;
+}
+
 }  // namespace
 
 void SettingsMessages::Add(int line, const std::string& what) {
@@ -64,16 +84,17 @@ void SettingsMessages::Add(int line, const std::string& what) {
 }
 
 std::string EditSettingsText(const std::string& text, const std::vector<SettingsEdit>& edits) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    // A file written with CR LF gets its new lines the same way.
-    const std::string lineEnd = !lines.empty() && !lines[0].empty() && lines[0].back() == '\r' ? "\r" : "";
+    std::vector<TextLine> lines = SplitLines(text);
+    // New lines end as the file's first line does (LF, CR LF or CR).
+    const std::string lineEnd = lines.empty() || lines[0].end.empty() ? "\n" : lines[0].end;
+    // A file without a final line break keeps it that way.
+    const bool finalBreak = lines.empty() || !lines.back().end.empty();
+    if (!finalBreak) lines.back().end = lineEnd;
     for (const SettingsEdit& edit : edits) {
         std::string wantedSection = Normalised(edit.section), wantedKey = Normalised(edit.key), section;
         long keyLine = -1, sectionEnd = -1;
         for (size_t i = 0; i < lines.size(); ++i) {
-            std::string bare = Trimmed(WithoutComment(lines[i].substr(0, lines[i].find('\r'))));
+            std::string bare = Trimmed(WithoutComment(lines[i].text));
             if (!bare.empty() && bare.front() == '[' && bare.back() == ']') {
                 section = Normalised(bare.substr(1, bare.size() - 2));
                 if (section == wantedSection) sectionEnd = long(i);
@@ -85,27 +106,23 @@ std::string EditSettingsText(const std::string& text, const std::vector<Settings
             if (equals != std::string::npos && Normalised(bare.substr(0, equals)) == wantedKey) keyLine = long(i);
         }
         if (keyLine >= 0) {
-            std::string& line = lines[size_t(keyLine)];
-            bool cr = !line.empty() && line.back() == '\r';
-            if (cr) line.pop_back();
+            std::string& line = lines[size_t(keyLine)].text;
             size_t start, end;
             if (ValueSpan(line, &start, &end)) line = Replaced(line, start, end, edit.value);
-            if (cr) line += '\r';
             continue;
         }
-        std::string added = edit.key + " = " + edit.value + lineEnd;
+        TextLine added{edit.key + " = " + edit.value, lineEnd};
         if (sectionEnd >= 0) {
             lines.insert(lines.begin() + sectionEnd + 1, added);
         } else {
-            if (!lines.empty() && !Trimmed(lines.back()).empty() && lines.back() != "\r") lines.push_back(lineEnd);
-            lines.push_back("[" + edit.section + "]" + lineEnd);
+            if (!lines.empty() && !Trimmed(lines.back().text).empty()) lines.push_back({"", lineEnd});
+            lines.push_back({"[" + edit.section + "]", lineEnd});
             lines.push_back(added);
         }
     }
+    if (!finalBreak) lines.back().end.clear();
     std::string result;
-    for (const std::string& line : lines) result += line + "\n";
-    // A file without a final line break keeps it that way.
-    if (!text.empty() && text.back() != '\n') result.pop_back();
+    for (const TextLine& line : lines) result += line.text + line.end;
     return result;
 }
 

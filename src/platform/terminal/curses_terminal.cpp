@@ -25,7 +25,6 @@ namespace {
 constexpr int InputWaitMilliseconds = 50;
 // Short, so that Esc is felt at once; key sequences arrive within it.
 constexpr int EscapeDelayMilliseconds = 25;
-constexpr size_t MaxEscapeCodes = 32;  // longer than any key's sequence
 constexpr int HandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 SCREEN* Screen = nullptr;

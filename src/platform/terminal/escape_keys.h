@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// The codes read after an Esc: longer than any key's sequence.
+constexpr size_t MaxEscapeCodes = 32;
+
 // following: the codes getch() had ready at once after the Esc (bytes, or
 // curses key codes above 255). Sets *name to the key name for
 // KeystrokeForName: "Esc" for a lone Esc, "Alt+c" for Esc and a printable
