@@ -2,10 +2,10 @@
 # make run   the same, then start the game there
 # make build everything: the game, the tests, the benchmarks, the tools
 # make test  the same, then the whole suite, plain and with ASan + UBSan,
-#            every fuzz target for a few seconds, and the browser tests
+#            every fuzz target for a few seconds, the browser and Windows tests
 # make install [PREFIX=/usr/local] [DESTDIR=]   make package   the .deb, checked
 # make check-new-machine   make check-package   new Debian 12 trees (root, long)
-# make fuzz  build the libFuzzer targets (clang, ASan + UBSan) into build/fuzz
+# make fuzz  build the libFuzzer targets (clang, ASan + UBSan) into build/asan
 # make fuzz-long  run every fuzz target FUZZ_SECONDS (default 600), FUZZ_JOBS
 #            at a time (default 3), and print executions per second
 # make bench build and print the benchmark figures
@@ -37,14 +37,18 @@ PACKAGES_NEW_MACHINE := mmdebstrap git
 
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
+# One clang build with ASan + UBSan and libFuzzer's coverage: the sanitized
+# suite and the fuzz targets share its libraries.
 ASAN_BUILD := build/asan
-FUZZ_BUILD := build/fuzz
+FUZZ_BUILD := $(ASAN_BUILD)
 FUZZ_TEST_SECONDS := 3
 FUZZ_SECONDS := 600
 FUZZ_JOBS := 3
-# Expanded where used, after deps has installed ccache.
+# Expanded where used, after deps has installed ccache. ccache takes the
+# files compiled with a precompiled header only with this sloppiness.
+CCACHE_LAUNCHER := env;CCACHE_SLOPPINESS=pch_defines,time_macros;ccache
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(CI),-DKELDORAN_WERROR=ON,) \
-               $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
+               $(if $(shell command -v ccache),"-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE_LAUNCHER)",)
 
 # Emscripten's tools run on node, which must find Debian's node modules (acorn);
 # the folder is looked for when the recipe runs, after deps-web made it.
@@ -63,7 +67,7 @@ DEB_VERSION = $$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(BUILD)/CMakeCach
 
 .PHONY: all deps deps-game deps-test deps-fuzz deps-web deps-windows deps-package deps-new-machine game build run \
         install package check-new-machine check-package \
-        test format format-check test-plain test-sanitized test-web web web-test-deps serve-web test-fuzz \
+        test format format-check test-plain sanitized-build test-sanitized test-web web web-test-deps serve-web test-fuzz \
         fuzz fuzz-long windows test-windows bench clean
 
 all: game
@@ -106,8 +110,9 @@ game: deps-game
 	cmake --build $(BUILD) --target game -j $(JOBS)
 	$(call fill_game_folder,$(BUILD))
 
-# Everything: the game, the tests, the benchmarks and the tools.
-build: deps-test
+# Everything: the game, the tests, the benchmarks and the tools. The game
+# folder comes first, so that the browser and Windows builds can start.
+build: game deps-test
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DKELDORAN_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	$(call fill_game_folder,$(BUILD))
@@ -136,7 +141,14 @@ check-package: package deps-new-machine
 	cmake --build $(BUILD) --target keldoran-headless -j $(JOBS)
 	bash tools/check-package.sh $(BUILD)/keldoran_$(DEB_VERSION)_amd64.deb $(BUILD)
 
-test: format-check test-plain test-sanitized test-fuzz test-web test-windows
+# The stages run side by side where one does not wait for another (most of
+# a suite's time is tests waiting for programs, which leaves cores for the
+# builds): the plain build, then its suite; the instrumented build, then the
+# sanitized suite and the fuzz runs; the browser and Windows builds once the
+# game folder is made, then their tests. Packages first, one install at a
+# time. Each stage's output is shown whole when it ends.
+test: format-check deps
+	$(MAKE) -j -O --no-print-directory test-plain test-sanitized test-fuzz test-web test-windows
 
 # clang-format with the project's .clang-format, on every tracked C++ file.
 FORMAT_FILES = git ls-files '*.cpp' '*.h'
@@ -149,16 +161,18 @@ format-check: deps-test
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE windows
 
-test-sanitized: deps-test
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DKELDORAN_TESTS=ON -DKELDORAN_SANITIZE=ON
+sanitized-build: deps-test deps-fuzz
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DKELDORAN_TESTS=ON -DKELDORAN_FUZZ=ON
+	@mkdir -p $(ASAN_BUILD)/game && [ -e $(ASAN_BUILD)/game/KELDORAN.CFG ] || sh tools/default-config.sh $(ASAN_BUILD)/game/KELDORAN.CFG
+
+# After the fuzz targets, so that the fuzz runs need not wait for the tests' build.
+test-sanitized: fuzz
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@[ -e $(ASAN_BUILD)/game/KELDORAN.CFG ] || sh tools/default-config.sh $(ASAN_BUILD)/game/KELDORAN.CFG
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE windows
 
-fuzz: deps-fuzz
-	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) -DKELDORAN_TESTS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKELDORAN_FUZZ=ON
-	@mkdir -p $(FUZZ_BUILD)/game && [ -e $(FUZZ_BUILD)/game/KELDORAN.CFG ] || sh tools/default-config.sh $(FUZZ_BUILD)/game/KELDORAN.CFG
-	cmake --build $(FUZZ_BUILD) --target fuzz -j $(JOBS)
+fuzz: sanitized-build
+	cmake --build $(ASAN_BUILD) --target fuzz -j $(JOBS)
 
 test-fuzz: fuzz
 	bash tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS) $(JOBS)
@@ -182,7 +196,7 @@ test-web: build web web-test-deps
 serve-web: web
 	node tools/web-server.js $(BUILD)/web $(WEB_PORT)
 
-windows: build deps-windows
+windows: game deps-windows
 	sh tools/add-debian-sources.sh
 	JOBS=$(JOBS) sh tools/windows-deps.sh $(WINDOWS_DEPS)
 	cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release \
@@ -191,7 +205,7 @@ windows: build deps-windows
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	sh tools/windows-package.sh $(BUILD) $(VERSION)
 
-test-windows: windows
+test-windows: windows build
 	rm -rf $(BUILD)/wine && $(WINE_ENV) wineboot -i && $(WINE_ENV) wineserver -w
 	cd $(BUILD) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS) -L windows; \
 	  status=$$?; $(WINE_ENV) wineserver -k; exit $$status

@@ -6,7 +6,7 @@ list(FILTER KELDORAN_DATAGEN_SOURCES EXCLUDE REGEX "/main\\.cpp$")
 add_library(keldoran_datagen OBJECT ${KELDORAN_DATAGEN_SOURCES})
 add_executable(datagen ${CMAKE_SOURCE_DIR}/tools/datagen/main.cpp ${CMAKE_SOURCE_DIR}/src/platform/media/png.cpp)
 target_link_libraries(datagen PRIVATE Threads::Threads)
-if(KELDORAN_SANITIZE OR KELDORAN_FUZZ)
+if(KELDORAN_SANITIZE)
   # A build tool: sanitized, each of its runs (the build's and the data
   # tests') would take minutes, and the data tests check its code under the
   # sanitizers through keldoran_datagen all the same.

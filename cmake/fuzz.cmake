@@ -1,5 +1,6 @@
 # libFuzzer targets (make fuzz): one program per loader, built with clang,
-# AddressSanitizer and UndefinedBehaviorSanitizer when KELDORAN_FUZZ is on.
+# AddressSanitizer and UndefinedBehaviorSanitizer when KELDORAN_FUZZ is on,
+# in the sanitized suite's build tree (they link its libraries).
 # A target is fuzz/NAME.cpp plus one keldoran_fuzz_target line below; its
 # seeds are the game folder's files that match the patterns, copied into
 # fuzz-seeds/NAME when the data is made, and what fuzz/corpus/NAME keeps (the

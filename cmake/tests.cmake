@@ -2,10 +2,12 @@
 # one GoogleTest program linked with the headless backend.
 file(GLOB KELDORAN_TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 add_library(keldoran_test_support OBJECT ${KELDORAN_TEST_SUPPORT})
+target_link_libraries(keldoran_test_support PRIVATE GTest::gtest)
 target_compile_definitions(keldoran_test_support PUBLIC
   KELDORAN_HEADLESS="$<TARGET_FILE:keldoran-headless>"
   KELDORAN_GAME_DIR="${GAME_DIR}"
   KELDORAN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+include(${CMAKE_CURRENT_LIST_DIR}/precompiled.cmake)
 
 # The areas' slow cases (see keldoran_discover_tests).
 set(KELDORAN_SLOW_TESTS_data DataFiles.TheGenerator* GameFolder.* Generator.* Levels.*)

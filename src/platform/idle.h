@@ -16,3 +16,8 @@ void PlatformIdle();
 // time moves exactly as with it.
 constexpr uint64_t NoIdleDeadline = UINT64_MAX;
 void PlatformIdleUntil(uint64_t deadlineMilliseconds);
+
+// The game has drawn a frame and is about to wait for the next: network play
+// sends what the frame read to the joined machines now, in one packet. Not a
+// reading of the outside world (not journaled).
+void PlatformFrameDone();

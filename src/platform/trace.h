@@ -1,4 +1,5 @@
-// Events of the run for the headless trace (no-op in the SDL backend).
+// Events of the run for the trace: the headless runner's, the window's
+// (--trace FILE; none otherwise) and the browser page's when it asks.
 // Format of a trace line: "<seconds with 3 decimals> <event> <fields>".
 #pragma once
 #include <string>

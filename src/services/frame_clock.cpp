@@ -25,6 +25,7 @@ void TimerTick() {
 }
 
 void WaitFrames(unsigned n) {
+    PlatformFrameDone();
     for (unsigned frame = 0; frame < n; ++frame) {
         FrameFlag.store(0);
         while (FrameFlag.load() == 0) PlatformIdleUntil(NoIdleDeadline);
@@ -32,6 +33,7 @@ void WaitFrames(unsigned n) {
 }
 
 void WaitForFrame() {
+    PlatformFrameDone();
     while (FrameFlag.load() == 0) PlatformIdleUntil(NoIdleDeadline);
     FrameFlag.store(0);
 }

@@ -43,6 +43,7 @@ class RunningHost {
         std::string error;
         started = host.Start(0, password, CollectKey, this, &error);
         EXPECT_TRUE(started) << error;
+        host.StreamFrom(&stream);
         port = host.Port();
         server = std::thread([this] {
             while (!stop) {
@@ -50,11 +51,13 @@ class RunningHost {
                     std::lock_guard<std::mutex> lock(mutex);
                     if (fed < feed.size()) {
                         size_t part = std::min<size_t>(FeedBytes, feed.size() - fed);
-                        host.Stream(feed.data() + fed, part);
+                        stream.Append(feed.data() + fed, part);
                         fed += part;
                     }
                     host.Pump();
+                    host.SendFrame();
                 }
+                ++frames;
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         });
@@ -77,12 +80,24 @@ class RunningHost {
         std::lock_guard<std::mutex> lock(mutex);
         return keys;
     }
-    // Streams journal a few bytes at each pump (about a kilobyte a
-    // second), as a game that goes on writes its journal.
+    // More of the journal, as the game writes it.
+    void Write(const uint8_t* bytes, size_t size) {
+        std::lock_guard<std::mutex> lock(mutex);
+        stream.Append(bytes, size);
+    }
+    // Writes journal a few bytes at each pump (about a kilobyte a second), as
+    // a game that goes on writes its journal.
     void Feed(const std::vector<uint8_t>& journal) {
         std::lock_guard<std::mutex> lock(mutex);
         feed = journal;
         fed = 0;
+    }
+
+    // The frames served so far: one SendFrame each.
+    uint64_t Frames() const { return frames; }
+    // Lets the host serve n more frames.
+    void Serve(uint64_t n) {
+        for (uint64_t until = frames + n; frames < until;) std::this_thread::yield();
     }
 
     uint16_t port = 0;
@@ -95,11 +110,13 @@ class RunningHost {
     }
     static constexpr size_t FeedBytes = 1;
     HostSession host;
+    ByteChunks stream;
     std::mutex mutex;
     std::vector<Key> keys;
     std::vector<uint8_t> feed;
     size_t fed = 0;
     std::atomic<bool> stop{false};
+    std::atomic<uint64_t> frames{0};
     std::thread server;
 };
 
@@ -166,10 +183,7 @@ TEST_F(NetSessionTest, ThreeMachinesGetTheWholeStreamAndTheFourthIsRefused) {
     ASSERT_TRUE(host.started);
     std::vector<uint8_t> journal = Journal(100000, 1);
     // Some of the journal is written before anyone joins, the rest after.
-    host.With([&](HostSession& session) {
-        session.Stream(journal.data(), 40000);
-        return 0;
-    });
+    host.Write(journal.data(), 40000);
     std::vector<std::unique_ptr<Joined>> joined;
     for (int i = 0; i < MaxJoined; ++i) {
         joined.push_back(std::make_unique<Joined>());
@@ -187,10 +201,7 @@ TEST_F(NetSessionTest, ThreeMachinesGetTheWholeStreamAndTheFourthIsRefused) {
     EXPECT_TRUE(Reported("3 machines have joined already"));
 
     for (size_t at = 40000; at < journal.size(); at += 777)
-        host.With([&](HostSession& session) {
-            session.Stream(journal.data() + at, std::min<size_t>(777, journal.size() - at));
-            return 0;
-        });
+        host.Write(journal.data() + at, std::min<size_t>(777, journal.size() - at));
     const std::vector<Keystroke> keys = {{'p', 25}, {'l', 38}, {';', 39}, {'\'', 40}, {'o', 24}};
     for (auto& machine : joined) machine->SendKeys(keys);
     std::vector<Joined*> machines{joined[0].get(), joined[1].get(), joined[2].get()};
@@ -231,6 +242,25 @@ TEST_F(NetSessionTest, ThreeMachinesGetTheWholeStreamAndTheFourthIsRefused) {
     }
 }
 
+// A machine that joins a long session catches up from the host's one copy of
+// the stream, one packet a frame; while it takes nothing, the host holds no
+// more than MaxBytesInFlight of it.
+TEST_F(NetSessionTest, ALateJoinerCatchesUpOnePacketAFrame) {
+    RunningHost host;
+    std::vector<uint8_t> journal = Journal(20 * MaxStreamBytes, 4);
+    host.Write(journal.data(), journal.size());
+    Joined machine;
+    std::string error;
+    uint64_t framesBefore = host.Frames();
+    ASSERT_TRUE(machine.Join(host.port, &error)) << error;
+    host.Serve(100);  // the machine takes nothing meanwhile
+    auto sent = [&] { return host.With([](HostSession& session) { return session.StreamPacketsSent(); }); };
+    EXPECT_LE(sent(), HostSession::MaxBytesInFlight / MaxStreamBytes + 1);
+    PumpUntil({&machine}, [&] { return machine.stream.size() >= journal.size(); });
+    EXPECT_EQ(machine.stream, journal);
+    EXPECT_LE(sent(), host.Frames() - framesBefore);
+}
+
 TEST_F(NetSessionTest, AnotherVersionIsToldOnBothSides) {
     RunningHost host;
     Joined machine;
@@ -266,10 +296,7 @@ TEST_F(NetSessionTest, GarbageToThePortChangesNothing) {
     RunningHost host;
     SendGarbage(host.port, 2000);
     std::vector<uint8_t> journal = Journal(5000, 2);
-    host.With([&](HostSession& session) {
-        session.Stream(journal.data(), journal.size());
-        return 0;
-    });
+    host.Write(journal.data(), journal.size());
     Joined machine;
     std::string error;
     ASSERT_TRUE(machine.Join(host.port, &error)) << error;
@@ -322,6 +349,36 @@ TEST_F(NetSessionTest, AFloodOfKeysCostsTheOtherMachinesNothing) {
     EXPECT_LE(double(flooded), HostSession::KeyBurst + HostSession::KeysPerSecond * seconds + 1);
 }
 
+// Keys typed at once on a machine 300 ms away and on one next to the host act
+// in the order typed: the near machine's wait at the host for the difference
+// of the round trips.
+TEST_F(NetSessionTest, KeysTypedAtOnceActInTheOrderTypedWhateverTheRoundTrip) {
+    RunningHost host;
+    Relay relay(host.port, 150, 0, 1);
+    ASSERT_NE(relay.Port(), 0);
+    Joined far, near;
+    std::string error;
+    ASSERT_TRUE(far.Join(relay.Port(), &error)) << error;
+    ASSERT_TRUE(near.Join(host.port, &error)) << error;
+    // ENet has measured the far round trip (it starts from a guess of 500 ms).
+    auto measured = [&] {
+        uint32_t delay = host.With([](HostSession& session) { return session.KeyDelayMs(); });
+        return delay >= 250 && delay < 400;
+    };
+    PumpUntil({&far, &near}, measured);
+    ASSERT_TRUE(measured());
+    const Keystroke first{'p', 25}, second{'w', 17};
+    far.SendKeys({first});
+    near.SendKeys({second});
+    PumpUntil({&far, &near}, [&] { return host.Keys().size() == 2; });
+    std::vector<RunningHost::Key> received = host.Keys();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].typed.character, 'p');
+    EXPECT_EQ(received[0].player, 2);
+    EXPECT_EQ(received[1].typed.character, 'w');
+    EXPECT_EQ(received[1].player, 3);
+}
+
 TEST_F(NetSessionTest, DelayAndLossBothWaysLoseNothing) {
     RunningHost host;
     Relay relay(host.port, 100, 5, 11);
@@ -341,10 +398,7 @@ TEST_F(NetSessionTest, DelayAndLossBothWaysLoseNothing) {
         machines.push_back(joined.back().get());
     }
     for (size_t at = 0; at < journal.size(); at += 300) {
-        host.With([&](HostSession& session) {
-            session.Stream(journal.data() + at, std::min<size_t>(300, journal.size() - at));
-            return 0;
-        });
+        host.Write(journal.data() + at, std::min<size_t>(300, journal.size() - at));
         for (Joined* machine : machines) machine->session.Pump(1);
     }
     std::vector<Keystroke> keys;

@@ -1,5 +1,5 @@
-// The journal inside one process, as network play uses it: a recording
-// watched through a sink, replayed from bytes fed in pieces.
+// The journal inside one process, as network play uses it: the bytes a
+// recording has written, replayed from pieces fed in.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,11 +17,6 @@ namespace {
 
 int Ticks = 0;
 void CountTick() { ++Ticks; }
-
-void Collect(const uint8_t* bytes, size_t size, void* context) {
-    auto* out = static_cast<std::vector<uint8_t>*>(context);
-    out->insert(out->end(), bytes, bytes + size);
-}
 
 // Readings of every kind over two virtual seconds; input arrives only while
 // recording, and a replay must see it all the same.
@@ -69,22 +64,22 @@ class JournalLiveTest : public ::testing::Test {
     void SetUp() override {
         HeadlessReset();
         std::string error;
-        JournalAddSink(Collect, &sent);
         ASSERT_TRUE(JournalRecordTo("", &error)) << error;
         recorded = Session(true);
-        JournalAddSink(Collect, &late);
+        JournalFlush();
+        sent.resize(JournalWrittenBytes().Size());
+        JournalWrittenBytes().CopyOut(0, sent.size(), sent.data());
         JournalStop();
         HeadlessReset();
         feed.bytes = sent;
     }
     void TearDown() override { HeadlessReset(); }
-    std::vector<uint8_t> sent, late;
+    std::vector<uint8_t> sent;
     std::vector<uint64_t> recorded;
     Feed feed;
 };
 
 TEST_F(JournalLiveTest, BytesFedInPiecesReplayTheSession) {
-    EXPECT_EQ(late, sent) << "a sink added late gets what was written before";
     JournalReplayLive();
     JournalSetPump(FeedPiece, &feed);
     EXPECT_EQ(Session(false), recorded);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -98,6 +99,9 @@ TEST(JournalCodecTest, RecordsComeBackAsTheyWent) {
     header.startTimeOfDay = HundredthsPerDay - 3;
     header.gameArguments = {"-slowdown", ""};
     header.playKeys = {16, 16, 57, 0, 1, 31};
+    header.playFlags = PlayEveryKeyEachFrame;
+    JournalRecord settings = Record(JournalKind::PlaySettings, false, 0);
+    settings.contents = {17, 1, 57, 0};
     JournalRecord shipped = Record(JournalKind::FileRead, true);
     shipped.name = "TITLE.AFP";
     shipped.size = 64000;
@@ -109,6 +113,7 @@ TEST(JournalCodecTest, RecordsComeBackAsTheyWent) {
         Record(JournalKind::FileRead, false, 2),  // ENOENT
         shipped,
         saved,
+        settings,
         Record(JournalKind::TimeOfDay, false, HundredthsPerDay - 1),
         Record(JournalKind::TimeOfDay, false, 2),  // past midnight
         Record(JournalKind::TimeOfDay, false, 1000000),
@@ -158,11 +163,12 @@ TEST(JournalCodecTest, RecordsComeBackAsTheyWent) {
     EXPECT_EQ(decodedHeader.startTimeOfDay, header.startTimeOfDay);
     EXPECT_EQ(decodedHeader.gameArguments, header.gameArguments);
     EXPECT_EQ(decodedHeader.playKeys, header.playKeys);
+    EXPECT_EQ(decodedHeader.playFlags, header.playFlags);
     ASSERT_EQ(decoded.size(), records.size());
     for (size_t i = 0; i < records.size(); ++i) ASSERT_EQ(Meaning(decoded[i]), Meaning(records[i])) << "record " << i;
 }
 
-// Bytes as a block of a version 2 journal: their length, them, a CRC-32.
+// Bytes as a block of a version 2 or 3 journal: their length, them, a CRC-32.
 std::vector<uint8_t> Block(const std::vector<uint8_t>& payload) {
     std::vector<uint8_t> block = {uint8_t(payload.size())};  // the tests' blocks are short
     block.insert(block.end(), payload.begin(), payload.end());
@@ -179,7 +185,8 @@ std::vector<uint8_t> Joined(std::vector<std::vector<uint8_t>> parts) {
 
 TEST(JournalCodecTest, DamagedBytesAreReportedNotFollowed) {
     const std::vector<uint8_t> start = {'K', 'L', 'J', 'N', JournalVersion};
-    const std::vector<uint8_t> header = Joined({start, Block({0, 0, 0, 0})});
+    const std::vector<uint8_t> header = Joined({start, Block({0, 0, 0, 0, 0})});
+    const std::vector<uint8_t> version2 = Joined({{'K', 'L', 'J', 'N', 2}, Block({0, 0, 0, 0})});
     auto with = [&](std::vector<uint8_t> records) { return Joined({header, Block(records)}); };
     std::vector<uint8_t> badCrc = with({0x40});
     badCrc.back() ^= 1;
@@ -193,13 +200,16 @@ TEST(JournalCodecTest, DamagedBytesAreReportedNotFollowed) {
         const char* message;  // part of the error
     } cases[] = {
         {"not a journal", {'R', 'I', 'F', 'F', 1, 0, 0, 0}, R::Damaged, "not a Keldoran journal"},
-        {"another version", {'K', 'L', 'J', 'N', JournalVersion + 1, 0, 0, 0}, R::Damaged, "reads versions 1 to 2"},
+        {"another version", {'K', 'L', 'J', 'N', JournalVersion + 1, 0, 0, 0}, R::Damaged, "reads versions 1 to 3"},
         {"header cut short", Joined({start, {4, 0, 0}}), R::NeedMore, ""},
         {"header field cut short", Joined({start, Block({0, 0, 1, 5, 'a'})}), R::Damaged, "cut short"},
-        {"header with stray bytes", Joined({start, Block({0, 0, 0, 0, 0})}), R::Damaged, "stray bytes"},
-        {"too many arguments", Joined({start, Block({0, 0, 100, 0})}), R::Damaged, "out of range"},
-        {"time of day past midnight", Joined({start, Block({0, 0x80, 0xAC, 0x8F, 0x04, 0, 0})}), R::Damaged,
+        {"header with stray bytes", Joined({start, Block({0, 0, 0, 0, 0, 0})}), R::Damaged, "stray bytes"},
+        {"too many arguments", Joined({start, Block({0, 0, 100, 0, 0})}), R::Damaged, "out of range"},
+        {"time of day past midnight", Joined({start, Block({0, 0x80, 0xAC, 0x8F, 0x04, 0, 0, 0})}), R::Damaged,
          "out of range"},
+        {"unknown play flags", Joined({start, Block({0, 0, 0, 0, 2})}), R::Damaged, "out of range"},
+        {"settings with unknown play flags", with({0xE4, 2, 17, 0, 2}), R::Damaged, "out of range"},
+        {"settings cut short", with({0xE4, 2, 17}), R::NeedMore, ""},
         {"a changed byte", badCrc, R::Damaged, "checksum"},
         {"an empty block", badLength, R::Damaged, "empty block"},
         {"state check of nothing", with({0xF0}), R::Damaged, "state check of nothing"},
@@ -217,6 +227,9 @@ TEST(JournalCodecTest, DamagedBytesAreReportedNotFollowed) {
         {"file longer than the bytes", with({0xE1, 1, 'A', 0x7F}), R::NeedMore, ""},
         {"key cut short", with({0x50, 'a'}), R::NeedMore, ""},
         {"record after the end", Joined({with({0xC0, 0x00}), Block({0x40})}), R::Damaged, "after the end"},
+        // Version 2: no play flags in the header, and no settings records.
+        {"version 2", Joined({version2, Block({0x40, 0xC0, 0x00})}), R::Ok, ""},
+        {"version 2 settings record", Joined({version2, Block({0xE4, 0, 0})}), R::Damaged, "unknown kind"},
         // Version 1: records without blocks, and no file records.
         {"version 1", {'K', 'L', 'J', 'N', 1, 0, 0, 0, 0x40, 0xC0, 0x00}, R::Ok, ""},
         {"version 1 file record", {'K', 'L', 'J', 'N', 1, 0, 0, 0, 0xE0, 1, 'A', 2}, R::Damaged, "unknown kind"},
@@ -321,6 +334,55 @@ TEST_F(JournalSessionTest, AReplayPlaysTheRecordedFilesInAnyFolderAndWritesNothi
     EXPECT_EQ(ReadBytes(other + "/keldoran.hsc"), scores);
 }
 
+// The settings that change play are the recorded ones in a replay, as the
+// session began and as the player's menu changed them during it: a frame
+// that takes every waiting key (set in KELDORAN.INI, or by the menu) and a
+// key of play moved by the menu (player 1's up to m). Replayed in a folder
+// with the default settings, the game is the recorded one.
+TEST_F(JournalSessionTest, AReplayPlaysWithTheRecordedSettingsOfPlayAndTheirChanges) {
+    const std::string start = "wait 2\nkey Esc\nwait 6\nkey s\nwait 1\nkey 1\nwait 2\nkey q\nkey o\nwait 0.5\n";
+    const std::string burst = "key d\nkey d\nkey d\nkey l\nkey l\nkey m\nkey m\nkey q\nwait 3\n";
+    // Past the game-over screen and the names of the players who entered the table.
+    const std::string end =
+        "key Esc\nwait 0.5\nkey y\nwait 12\nkey Space\nwait 3\nkey Enter\nwait 1\nkey Enter\nwait 3\nkey x\n";
+    // F10, down to "Keys in a frame" and switch it, then up to the keys of
+    // player 1, whose first (up) becomes m.
+    std::string menu = "key F10\nwait 0.5\n";
+    for (int i = 0; i < 9; ++i) menu += "key Down\n";
+    menu += "key Enter\n";
+    for (int i = 0; i < 5; ++i) menu += "key Up\n";
+    menu += "key Enter\nkey Enter\nkey m\nkey Esc\nkey Esc\nwait 0.5\n";
+    const struct {
+        const char* name;
+        const char* settings;
+        std::string script;
+    } cases[] = {
+        {"set in the file", "[play]\nevery key each frame = yes\n", start + burst + end},
+        {"changed in the player's menu", "", start + menu + burst + end},
+    };
+    std::string other = Path("other");
+    std::filesystem::create_directory(other);
+    for (const auto& entry : std::filesystem::directory_iterator(KELDORAN_GAME_DIR))
+        if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), other / entry.path().filename());
+    for (const auto& c : cases) {
+        WriteText(Path("KELDORAN.INI"), c.settings);
+        GameRun recorded = Record(c.script, Path("session.kjn"));
+        ASSERT_EQ(recorded.exitCode, 0) << c.name << ": " << recorded.output;
+        RunOptions options;
+        options.runnerArguments = {"--replay", Path("session.kjn")};
+        GameRun replayed = RunGame(other, "", options);
+        EXPECT_EQ(replayed.exitCode, 0) << c.name << ": " << replayed.output;
+        // The menu saved the player's settings; a replay opens no menu.
+        std::erase_if(recorded.trace, [](const std::string& line) {
+            return line.find(" write file=KELDORAN.INI ") != std::string::npos;
+        });
+        EXPECT_EQ(replayed.trace, recorded.trace) << c.name;
+    }
+    std::vector<uint8_t> settings = ReadBytes(Path("KELDORAN.INI"));
+    EXPECT_NE(std::string(settings.begin(), settings.end()).find("up = m"), std::string::npos)
+        << "the menu did not move the key";
+}
+
 TEST_F(JournalSessionTest, AnotherPictureOrSoundInTheFolderStopsTheReplayNamingIt) {
     ASSERT_EQ(Record(Session, Path("session.kjn")).exitCode, 0);
     for (const char* name : {"MENU.PAL", "G1.AFS"}) {
@@ -421,21 +483,64 @@ TEST_F(JournalSessionTest, ARecordingThatCannotBeWrittenSaysSoAndFails) {
 
 // The window under Xvfb, driven with xdotool: past the intro, a game that
 // the players leave with Esc, the game-over screen, the About screen; there
-// the window is captured (640 x 480 RGB) and the game gets SIGTERM.
+// the window is captured (640 x 480 RGB) and the game gets SIGTERM. Each key
+// goes when the window's trace shows the screen that takes it: the game
+// serves the window's events only in its waits, so a key sent after a line
+// comes after what the game did before that line (a screen's discarding of
+// waiting keys), however slow the machine. Play and the About screen's fade
+// last a few of the game's own seconds, counted by its state checks.
 const char* const WindowSession = R"sh(
 # What X and SDL leave allocated at the exit is not ours to report.
 ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
-  ./keldoran --record window.kjn >game.log 2>&1 &
+  ./keldoran --trace window.trace --record window.kjn >game.log 2>&1 &
 game=$!
-window=$(xdotool search --sync --name Keldoran | head -1)
+# Waits until the trace holds at least $2 (default 1) lines with $1.
+await() {
+  until [ "$(cat window.trace 2>/dev/null | grep -c -- "$1")" -ge "${2:-1}" ]; do
+    kill -0 $game 2>/dev/null || { echo "the game ended before its trace showed $1"; exit 1; }
+    sleep 0.05
+  done
+}
+seconds() { await Picture $(($(grep -c Picture window.trace) + $1)); }
+# The window is open once the opening's music starts. A search can fail
+# when another window goes away while it looks (SDL's own at start-up).
+await "PlayMusic file=ST.AFM"
+until window=$(xdotool search --name Keldoran 2>/dev/null | head -1) && [ -n "$window" ]; do
+  kill -0 $game 2>/dev/null || exit 1
+  sleep 0.05
+done
 xdotool windowactivate --sync "$window" >/dev/null 2>&1
-key() { xdotool key "$1"; sleep "$2"; }
-sleep 2; key Escape 7; key s 1; key 1 2; key q 0.2; key o 1; key d 1; key Escape 1; key y 14; key space 3; key a 3
+xdotool key Escape
+await "PlayMusic file=MENU.AFM"; xdotool key s
+await "TYPE NUMBER OF EPISODE"; xdotool key 1
+await "LevelStart"; xdotool key q o d
+seconds 2; xdotool key Escape y
+await "Press a key"; xdotool key space
+await "PlayMusic file=MENU.AFM" 2; xdotool key a
+await "PlayMusic file=ABOUT.AFM"; seconds 3
 import -window "$window" -depth 8 rgb:window.rgb
 kill -TERM $game
 wait $game
 )sh";
 
+// The trace without its times and the replay's own screenshot lines: what
+// the game did, in order.
+std::vector<std::string> Events(const std::vector<std::string>& trace) {
+    std::vector<std::string> events;
+    for (const std::string& line : trace)
+        if (line.find(" Screenshot ") == std::string::npos) events.push_back(line.substr(line.find(' ') + 1));
+    return events;
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+}
+
+// Replayed headless, the window's session does what it did in the window:
+// the same trace, state checks, high scores and final screen.
 TEST_F(JournalSessionTest, AWindowSessionReplaysHeadlessWithTheSameScoresAndScreen) {
     WriteText(Path("session.sh"), std::string(StartXvfbShell) + WindowSession);
     int status = std::system(("cd '" + folder + "' && sh session.sh").c_str());
@@ -450,6 +555,7 @@ TEST_F(JournalSessionTest, AWindowSessionReplaysHeadlessWithTheSameScoresAndScre
                                Path("final.png")};
     GameRun replayed = RunGame(folder, "", options);
     EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_EQ(Events(replayed.trace), Events(ReadLines(Path("window.trace"))));
     EXPECT_EQ(ReadBytes(Path("KELDORAN.HSC")), scores);
     std::vector<uint8_t> screen = ReadScreenshot(Path("final.png"));
     ASSERT_EQ(screen.size(), 320u * 200 * 3);

@@ -83,7 +83,9 @@ TEST_F(HighScoresTest, ReadingReplacesAsMuchOfTheTableAsTheFileHolds) {
         size_t replaced = std::min<size_t>(c.bytes, HighScoreFileBytes);
         std::vector<uint8_t> expected(full.begin(), full.begin() + long(replaced));
         expected.insert(expected.end(), defaults + replaced, defaults + HighScoreFileBytes);
-        std::vector<uint8_t> actual(HighScoreTable.Names[0], HighScoreTable.Names[0] + HighScoreNamesBytes);
+        // The names as the bytes of the whole table, not as one row overrun.
+        const auto* names = reinterpret_cast<const uint8_t*>(HighScoreTable.Names);
+        std::vector<uint8_t> actual(names, names + HighScoreNamesBytes);
         for (uint16_t score : HighScoreTable.Scores) {
             actual.push_back(uint8_t(score & 0xFF));
             actual.push_back(uint8_t(score >> 8));

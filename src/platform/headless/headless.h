@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "platform/keyboard.h"
+#include "platform/runtime/trace_file.h"
 
 // Back to the start state: virtual time 0, time of day 12:00:00.00, empty key
 // queue, no key held and the default key repeat, mouse at (320, 100) with no
@@ -48,7 +49,7 @@ void HeadlessSetWavPath(const char* path);
 
 // A trace or WAV file that cannot be written in full ends the run with a
 // message on stderr and this exit code.
-constexpr int HeadlessOutputFailedCode = 125;
+constexpr int HeadlessOutputFailedCode = TraceFailedExitCode;
 
 // Page 0 through the DAC (8-bit components), 320 x 200, the pointer included
 // while shown, as RGB triples; and the same written as a PNG file.

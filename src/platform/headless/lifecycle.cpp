@@ -57,6 +57,8 @@ void HeadlessReset() {
     ResetHeadlessTrace();
     ResetHeadlessConsole();
     KeyQueueClear();
+    SetKeystrokeHold(nullptr);
+    SetLocalKeyGate(nullptr);
     ClearIdleServices();
     JournalStop();
     ExitScreenshot.clear();

@@ -5,14 +5,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <utility>
 
 #include "platform/journal/backend.h"
 #include "platform/journal/journal_io.h"
+#include "platform/journal/replay_pace.h"
 #include "platform/keyboard/key_queue.h"
 #include "platform/menu/player_menu.h"
 #include "platform/runtime/quit_request.h"
-#include "platform/settings/settings.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/lifecycle.h"
@@ -32,8 +33,7 @@ std::vector<std::string> GameArguments;
 
 // Recording.
 JournalEncoder Encoder;
-std::vector<uint8_t> Written;
-std::vector<std::pair<JournalSink, void*>> Sinks;
+ByteChunks Written;
 GrowingFile File;
 std::string FilePath;
 bool WriteFailed = false;
@@ -70,48 +70,15 @@ int FeedEndCode = 0;
 JournalPump Pump = nullptr;
 void* PumpContext = nullptr;
 bool Paced = true;
-bool Anchored = false;
-uint64_t AnchorLocal = 0, AnchorRecordedMs = 0;
-uint64_t LagMs = 0;
-
-// Modifier bits of a key of play in the header.
-enum : uint8_t { ShiftBit = 1, CtrlBit = 2, AltBit = 4, CapsBit = 8, NumBit = 16 };
-
-void PutKey(std::vector<uint8_t>* out, const HeldKey& key) {
-    const KeyModifiers& m = key.modifiers;
-    out->push_back(uint8_t(key.key));
-    out->push_back(uint8_t((m.shift ? ShiftBit : 0) | (m.ctrl ? CtrlBit : 0) | (m.alt ? AltBit : 0) |
-                           (m.capsLock ? CapsBit : 0) | (m.numLock ? NumBit : 0)));
-}
-
-std::vector<uint8_t> PlayKeysOf(const Settings& settings) {
-    std::vector<uint8_t> keys;
-    for (const auto& player : settings.playKeys)
-        for (const HeldKey& key : player) PutKey(&keys, key);
-    PutKey(&keys, settings.quitKey);
-    return keys;
-}
-
-// The recording's keys of play over this machine's; false when they are not
-// a table of keys.
-bool UsePlayKeys(const std::vector<uint8_t>& keys) {
-    Settings settings = CurrentSettings();
-    if (keys.size() != PlayKeysOf(settings).size()) return false;
-    size_t at = 0;
-    auto take = [&](HeldKey* key) {
-        uint8_t code = keys[at++], bits = keys[at++];
-        key->key = PcKey(code);
-        key->modifiers = {bool(bits & ShiftBit), bool(bits & CtrlBit), bool(bits & AltBit), bool(bits & CapsBit),
-                          bool(bits & NumBit)};
-        return code < PcKeyCount && bits < 2 * NumBit;
-    };
-    bool valid = true;
-    for (auto& player : settings.playKeys)
-        for (HeldKey& key : player) valid = take(&key) && valid;
-    valid = take(&settings.quitKey) && valid;
-    if (valid) UseSettings(settings);
-    return valid;
-}
+ReplayPace Pace;
+// When each piece of live input came (its first byte's stream offset), until
+// it has been replayed.
+struct Arrival {
+    uint64_t offset;
+    uint64_t microseconds;
+};
+std::deque<Arrival> Arrivals;
+uint64_t FedBytes = 0;
 
 // A recording whose bytes do not reach its file ends the program: playing
 // on would lose what the player means to keep.
@@ -127,10 +94,9 @@ void RecordingFailed(const char* what, int error) {
 
 void Emit(const std::vector<uint8_t>& bytes) {
     if (bytes.empty()) return;
-    Written.insert(Written.end(), bytes.begin(), bytes.end());
+    Written.Append(bytes.data(), bytes.size());
     if (File.IsOpen())
         if (int error = File.Append(bytes.data(), bytes.size())) RecordingFailed("cannot write", error);
-    for (auto& [sink, context] : Sinks) sink(bytes.data(), bytes.size(), context);
 }
 
 void FlushFile() {
@@ -151,8 +117,16 @@ void ResetReplay() {
     RecordNumber = RecordOffset = 0;
     FeedEnded = false;
     FeedEndReason.clear();
-    Anchored = false;
-    LagMs = 0;
+    Pace.Reset();
+    Arrivals.clear();
+    FedBytes = 0;
+}
+
+// When the bytes of the record at stream offset came (live input only).
+uint64_t ArrivalOf(uint64_t offset) {
+    while (Arrivals.size() > 1 && Arrivals[1].offset <= offset) Arrivals.pop_front();
+    if (!Live || Arrivals.empty() || Arrivals.front().offset > offset) return ReplayPace::ArrivalUnknown;
+    return Arrivals.front().microseconds;
 }
 
 std::vector<uint32_t> StateChecksums() {
@@ -218,8 +192,11 @@ void AwaitInput() {
 
 constexpr const char* DamagedPlayKeys = "the recording's keys of play are damaged";
 
-// The recording's keys of play over this machine's; false when they are damaged.
-bool UseHeaderPlayKeys(const JournalHeader& header) { return header.version < 2 || UsePlayKeys(header.playKeys); }
+// The recording's settings of play over this machine's (version 2 did not
+// record the play flags: this machine's stay); false when they are damaged.
+bool UseHeaderPlayKeys(const JournalHeader& header) {
+    return header.version < 2 || UsePlaySettings(header.playKeys, header.version >= 3 ? header.playFlags : -1);
+}
 
 void TakeHeader(const JournalHeader& header) {
     HeaderRead = true;
@@ -266,6 +243,11 @@ JournalRecord NextRecord() {
             Input.erase(Input.begin(), Input.begin() + long(Consumed));
             Consumed = 0;
         }
+        // The recorded game's settings changed before the reading that follows.
+        if (record.kind == JournalKind::PlaySettings) {
+            if (!UsePlaySettings(record.contents, int(record.value))) Fail(DamagedPlayKeys);
+            continue;
+        }
         return record;
     }
 }
@@ -291,7 +273,7 @@ const std::vector<std::string>& JournalGameArguments() { return GameArguments; }
 
 bool JournalRecordTo(const std::string& path, std::string* error) {
     CloseFile();
-    Written.clear();
+    Written.Clear();
     ResetReplay();
     Mode = JournalMode::Off;
     WriteFailed = Finishing = false;
@@ -306,11 +288,11 @@ bool JournalRecordTo(const std::string& path, std::string* error) {
     header.startMilliseconds = BackendMicroseconds() / 1000;
     header.startTimeOfDay = BackendTimeOfDay();
     header.gameArguments = GameArguments;
-    header.playKeys = PlayKeysOf(CurrentSettings());
+    JournalStartPlaySettings(&header);
     FlushedAtMs = header.startMilliseconds;
     StartStateChecks(header.startMilliseconds);
     std::vector<uint8_t> start = Encoder.Start(header);
-    Written = start;
+    Written.Append(start.data(), start.size());
     // The header goes to the disk at once, so that a disk that takes nothing
     // is found before the game starts.
     if (File.IsOpen()) {
@@ -322,7 +304,6 @@ bool JournalRecordTo(const std::string& path, std::string* error) {
             return false;
         }
     }
-    for (auto& [sink, context] : Sinks) sink(start.data(), start.size(), context);
     Mode = JournalMode::Record;
     SetFileHooks(JournaledOpen, JournaledSave);
     return true;
@@ -335,10 +316,7 @@ void JournalFlush() {
     Emit(bytes);
 }
 
-void JournalAddSink(JournalSink sink, void* context) {
-    Sinks.emplace_back(sink, context);
-    if (!Written.empty()) sink(Written.data(), Written.size(), context);
-}
+const ByteChunks& JournalWrittenBytes() { return Written; }
 
 bool JournalReplayFrom(const std::string& path, std::string* error) {
     // A recording of hours is a few MB; more is no recording, and /dev/zero must not fill the memory.
@@ -371,7 +349,11 @@ bool JournalReplayFrom(const std::string& path, std::string* error) {
 
 void JournalReplayLive() { StartReplay(true, "the live journal"); }
 
-void JournalFeed(const uint8_t* bytes, size_t size) { Input.insert(Input.end(), bytes, bytes + size); }
+void JournalFeed(const uint8_t* bytes, size_t size) {
+    Arrivals.push_back({FedBytes, BackendMicroseconds()});
+    FedBytes += size;
+    Input.insert(Input.end(), bytes, bytes + size);
+}
 
 void JournalFeedEnd(const std::string& reason, int exitCode) {
     FeedEnded = true;
@@ -387,11 +369,11 @@ void JournalSetPump(JournalPump pump, void* context) {
 void JournalSetPaced(bool paced) {
     // A replay that ran ahead meanwhile keeps the pace from here on instead
     // of waiting for the recording's time to catch up.
-    if (paced && !Paced) Anchored = false;
+    if (paced && !Paced) Pace.Reset();
     Paced = paced;
 }
 
-uint64_t JournalReplayLagMs() { return LagMs; }
+uint64_t JournalReplayLagMs() { return Pace.LagMs(); }
 
 void JournalStop() {
     if (Mode == JournalMode::Record) {
@@ -402,8 +384,7 @@ void JournalStop() {
     CloseFile();
     SetFileHooks(nullptr, nullptr);
     Mode = JournalMode::Off;
-    Written.clear();
-    Sinks.clear();
+    Written.Clear();
     ResetReplay();
 }
 
@@ -485,19 +466,11 @@ JournalRecord JournalTake(JournalKind kind) {
 
 uint64_t JournalPaceTarget(uint64_t recordedMs) {
     uint64_t now = BackendMicroseconds();
-    if (!Anchored || recordedMs < AnchorRecordedMs) {
-        Anchored = true;
-        AnchorLocal = now;
-        AnchorRecordedMs = recordedMs;
-    }
-    uint64_t target = AnchorLocal + (recordedMs - AnchorRecordedMs) * 1000;
-    LagMs = now > target ? (now - target) / 1000 : 0;
-    if (!Paced) {
-        // Running free: the pace starts again from wherever the replay is.
-        if (now < target) Anchored = false;
-        return 0;
-    }
-    return target;
+    uint64_t target = Pace.Target(now, recordedMs, ArrivalOf(RecordOffset));
+    if (Paced) return target;
+    // Running free: the pace starts again from wherever the replay is.
+    if (now < target) Pace.Reset();
+    return 0;
 }
 
 void JournalServeLocalInput() {

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/journal/byte_chunks.h"
+
 constexpr int JournalFailedExitCode = 3;
 
 // Starts recording to a file ("" = no file, sinks only); call before the game
@@ -27,11 +29,10 @@ bool JournalRecordTo(const std::string& path, std::string* error);
 // every frame as soon as it is played here (network play, every frame).
 void JournalFlush();
 
-// Receives every byte written to the journal, from the header on (what was
-// written before the sink was added comes at once), in whole records, as
-// they are written.
-using JournalSink = void (*)(const uint8_t* bytes, size_t size, void* context);
-void JournalAddSink(JournalSink sink, void* context);
+// Every byte written to the journal so far, from the header on, in whole
+// records: the one copy that network play streams from. It only grows while
+// the journal records.
+const ByteChunks& JournalWrittenBytes();
 
 // Replays a file. False with *error when it cannot be read or is not a
 // journal of a version this program reads.

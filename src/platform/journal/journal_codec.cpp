@@ -15,7 +15,7 @@ constexpr char Magic[4] = {'K', 'L', 'J', 'N'};
 constexpr uint8_t RepeatCode = 13;
 constexpr uint8_t FileCode = 14;   // low four bits: one of FileCodes
 constexpr uint8_t StateCode = 15;  // low four bits: how many checksums follow
-enum FileCodes : uint8_t { ReadMissing, ReadContents, ReadShipped, Saved, FileCodeCount };
+enum FileCodes : uint8_t { ReadMissing, ReadContents, ReadShipped, Saved, PlayChanged, FileCodeCount };
 constexpr int MaxPeriod = JournalEncoder::MaxPeriod;
 constexpr uint64_t MaxRepeatCount = 1u << 20;
 constexpr uint64_t MaxTicksPerWait = 1u << 20;
@@ -45,7 +45,8 @@ const char* const KindNames[] = {"an idle step",
                                  "the end of the game",
                                  "a file's reading",
                                  "a file's saving",
-                                 "a check of the game's state"};
+                                 "a check of the game's state",
+                                 "a change of the settings of play"};
 static_assert(sizeof KindNames / sizeof KindNames[0] == size_t(JournalKind::KindCount));
 
 void PutVarint(std::vector<uint8_t>* out, uint64_t value) {
@@ -216,6 +217,12 @@ void EncodeRecord(const JournalRecord& record, JournalContext* context, std::vec
         PutName(&out, record.name);
         PutVarint(&out, std::min(record.value, MaxErrorNumber));
         break;
+    case JournalKind::PlaySettings:
+        out.push_back(uint8_t(FileCode << 4 | PlayChanged));
+        PutVarint(&out, record.contents.size());
+        out.insert(out.end(), record.contents.begin(), record.contents.end());
+        PutVarint(&out, record.value);
+        break;
     case JournalKind::StateCheck: {
         size_t count = std::min<size_t>(record.checksums.size(), SmallLimit);
         out.push_back(uint8_t(StateCode << 4 | count));
@@ -231,8 +238,20 @@ bool ReadName(Reader& in, std::string* name) {
     return in.Varint(&size, MaxNameBytes) && in.Bytes(size, name);
 }
 
-void DecodeFile(Reader& in, uint8_t low, JournalRecord* record) {
-    if (low >= FileCodeCount) return void(in.Bad("a file record of an unknown kind"));
+// The keys of play and the play flags, as the header and a PlaySettings record hold them.
+bool ReadPlaySettings(Reader& in, std::vector<uint8_t>* keys, uint64_t* flags) {
+    uint64_t length = 0;
+    return in.Varint(&length, MaxPlayKeyBytes) && in.Bytes(length, keys) && in.Varint(flags, PlayFlagsAll);
+}
+
+void DecodeFile(Reader& in, uint8_t low, JournalRecord* record, uint8_t version) {
+    if (low >= FileCodeCount || (low == PlayChanged && version < 3))
+        return void(in.Bad("a file record of an unknown kind"));
+    if (low == PlayChanged) {
+        record->kind = JournalKind::PlaySettings;
+        ReadPlaySettings(in, &record->contents, &record->value);
+        return;
+    }
     record->kind = low == Saved ? JournalKind::FileSave : JournalKind::FileRead;
     if (!ReadName(in, &record->name)) return;
     switch (low) {
@@ -258,7 +277,7 @@ void DecodeFile(Reader& in, uint8_t low, JournalRecord* record) {
 
 void DecodeBody(Reader& in, uint8_t tag, JournalContext* context, JournalRecord* record, uint8_t version) {
     uint8_t low = tag & 15;
-    if (tag >> 4 == FileCode && version >= 2) return DecodeFile(in, low, record);
+    if (tag >> 4 == FileCode && version >= 2) return DecodeFile(in, low, record, version);
     if (tag >> 4 == StateCode && version >= 2) {
         record->kind = JournalKind::StateCheck;
         std::vector<uint8_t> bytes;
@@ -340,6 +359,7 @@ void DecodeBody(Reader& in, uint8_t tag, JournalContext* context, JournalRecord*
     case JournalKind::FileRead:
     case JournalKind::FileSave:
     case JournalKind::StateCheck:
+    case JournalKind::PlaySettings:
     case JournalKind::KindCount: break;
     }
     in.Bad("an unknown kind of record");
@@ -389,6 +409,7 @@ std::vector<uint8_t> JournalEncoder::Start(const JournalHeader& header) {
     EncodeHeader(header, &fields);
     PutVarint(&fields, header.playKeys.size());
     fields.insert(fields.end(), header.playKeys.begin(), header.playKeys.end());
+    PutVarint(&fields, header.playFlags);
     PutBlock(fields, &out);
     context_ = JournalContext{};
     context_.waitEndMs = header.startMilliseconds;
@@ -518,9 +539,12 @@ JournalDecoder::Result JournalDecoder::ReadHeader(const uint8_t* data, size_t si
         if (!header_in.Bytes(length, &argument)) break;
         read.gameArguments.push_back(argument);
     }
-    if (version >= 2 && header_in.Varint(&length, MaxPlayKeyBytes) && header_in.Bytes(length, &read.playKeys) &&
-        header_in.Used() != fieldsSize)
-        header_in.Bad("stray bytes");
+    uint64_t playFlags = 0;
+    bool played = version >= 3 ? ReadPlaySettings(header_in, &read.playKeys, &playFlags)
+                               : version >= 2 && header_in.Varint(&length, MaxPlayKeyBytes) &&
+                                     header_in.Bytes(length, &read.playKeys);
+    if (played && header_in.Used() != fieldsSize) header_in.Bad("stray bytes");
+    read.playFlags = uint8_t(playFlags);
     Result result = header_in.Outcome(error);
     // A version 2 header's block is whole, so running short inside it is damage.
     if (version >= 2 && result == Result::NeedMore) {

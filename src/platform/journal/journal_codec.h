@@ -4,8 +4,9 @@
 // records that repeats the ones just before it is stored as one Repeat
 // record. Version 2 wraps the header and the records in blocks that each
 // carry a CRC-32, so that damage is found in the block it hits, and records
-// the files the game reads and the keys of play. The layout is described in
-// README.md ("The session journal").
+// the files the game reads and the keys of play; version 3 also the other
+// settings that change play and every change of them during the session.
+// The layout is described in README.md ("The session journal").
 #pragma once
 #include <array>
 #include <cstddef>
@@ -16,7 +17,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 
-constexpr uint8_t JournalVersion = 2;
+constexpr uint8_t JournalVersion = 3;
 constexpr uint8_t JournalOldestVersion = 1;  // still replayed
 
 // What the game asked for. The four waits are the idle steps of idle.h and
@@ -38,6 +39,7 @@ enum class JournalKind : uint8_t {
     FileRead,      // OpenFileForReading: the contents, the digest of a shipped file, or the error
     FileSave,      // SaveFileSafely's answer
     StateCheck,    // checksums of parts of the game's state, every second
+    PlaySettings,  // the settings of play changed (the player's menu)
     KindCount
 };
 
@@ -57,6 +59,7 @@ struct JournalRecord {
     // FileRead, FileSave: the name as the game gave it; value is the error
     // number (0: read or saved). A read's contents, or for a shipped file
     // (flag) its size and CRC-32 only. StateCheck: the checksums.
+    // PlaySettings: the keys of play as in the header, value the play flags.
     std::string name;
     std::vector<uint8_t> contents;
     uint64_t size = 0;
@@ -72,8 +75,13 @@ struct JournalHeader {
     // Version 2: the keys of play as pairs of key and modifier bits, each
     // player's five and then the quit key (empty in version 1).
     std::vector<uint8_t> playKeys;
+    // Version 3: the other settings that change play (PlayFlags bits).
+    uint8_t playFlags = 0;
     uint8_t version = JournalVersion;
 };
+
+// Bits of JournalHeader::playFlags and of a PlaySettings record's value.
+enum PlayFlags : uint8_t { PlayEveryKeyEachFrame = 1, PlayFlagsAll = 1 };
 
 // What the bytes of a record are relative to; encoder and decoder keep the
 // same.

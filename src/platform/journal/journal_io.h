@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -37,6 +38,15 @@ int JournalFinish(int code);
 // recorded, or compared with the recording's (a difference ends the replay
 // naming the frame and the parts).
 void JournalCheckState(const JournalRecord& wait);
+
+// The settings that change play (journaled_settings.cpp). Record: the header
+// gets this machine's, and JournalNotePlaySettings writes a record when they
+// changed since (call it before a wait's record). Replay: UsePlaySettings
+// plays with the recorded ones (flags -1: this machine's flags stay); false
+// when the keys are not a table of keys.
+void JournalStartPlaySettings(JournalHeader* header);
+void JournalNotePlaySettings();
+bool UsePlaySettings(const std::vector<uint8_t>& keys, int flags);
 
 // Replay: ends the replay with a message naming the position and what.
 [[noreturn]] void JournalFail(const std::string& what);

@@ -49,7 +49,11 @@ void Wait(JournalKind kind, uint64_t deadlineMicroseconds) {
     record.ticks = uint32_t(TimerTicksDelivered() - ticksBefore);
     record.flag = QuitRequestPending();
     record.value = BackendMicroseconds() / 1000;
-    if (CurrentJournalMode() == JournalMode::Record) JournalWrite(record);
+    if (CurrentJournalMode() == JournalMode::Record) {
+        // The player's menu may have changed them during the wait.
+        JournalNotePlaySettings();
+        JournalWrite(record);
+    }
     JournalCheckState(record);
     ServeQuitRequest();
 }

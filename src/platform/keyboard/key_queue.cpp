@@ -10,6 +10,7 @@ int Head = 0;                    // oldest keystroke
 int Count = 0;
 bool (*Filter)(Keystroke) = nullptr;
 bool (*Gate)(Keystroke) = nullptr;
+bool (*Hold)(Keystroke) = nullptr;
 
 bool Append(Keystroke key, bool joined) {
     if (Count == KeyboardQueueSize) return false;
@@ -26,11 +27,16 @@ void SetKeystrokeFilter(bool (*filter)(Keystroke key)) { Filter = filter; }
 
 void SetLocalKeyGate(bool (*gate)(Keystroke key)) { Gate = gate; }
 
+void SetKeystrokeHold(bool (*hold)(Keystroke key)) { Hold = hold; }
+
 bool KeyQueuePush(Keystroke key) {
     if (Filter != nullptr && Filter(key)) return true;
     if (Gate != nullptr && !Gate(key)) return true;
+    if (Hold != nullptr && Hold(key)) return true;
     return Append(key, false);
 }
+
+bool KeyQueuePushUnfiltered(Keystroke key) { return Append(key, false); }
 
 bool KeyQueuePushJoined(Keystroke key) { return Append(key, true); }
 

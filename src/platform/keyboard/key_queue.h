@@ -12,9 +12,18 @@ void SetKeystrokeFilter(bool (*filter)(Keystroke key));
 // joined machines play).
 void SetLocalKeyGate(bool (*gate)(Keystroke key));
 
-// Appends a keystroke (unless the filter takes it or the gate drops it);
-// false (and nothing queued) when the buffer is full.
+// A hold sees every keystroke the filter and the gate left and keeps those it
+// returns true for, to queue them later itself with KeyQueuePushUnfiltered
+// (network play holds this machine's keys as long as a joined machine's take
+// to act).
+void SetKeystrokeHold(bool (*hold)(Keystroke key));
+
+// Appends a keystroke (unless the filter or the hold takes it or the gate
+// drops it); false (and nothing queued) when the buffer is full.
 bool KeyQueuePush(Keystroke key);
+// A keystroke of this machine's keyboard past the filter, gate and hold (one
+// the hold kept, now due).
+bool KeyQueuePushUnfiltered(Keystroke key);
 // A key typed on a joined machine (network play), past the filter and gate;
 // marked as such until it is read or dropped.
 bool KeyQueuePushJoined(Keystroke key);

@@ -4,6 +4,7 @@
 
 #include "platform/net/enet_events.h"
 #include "platform/net/enet_library.h"
+#include "platform/net/fair_delay.h"
 #include "platform/net/password.h"
 #include "platform/net/protocol.h"
 
@@ -18,6 +19,14 @@ constexpr uint32_t HelloTimeoutMs = 1000;
 // default of 32 MB that a stranger could make this host gather.
 constexpr size_t LargestPacket = MaxStreamBytes + 1;
 constexpr size_t LargestWaitingData = 4 * LargestPacket;
+// How long Finish waits for acknowledgements between its packets.
+constexpr uint32_t FinishStepMs = 5;
+
+// A stream packet that ENet no longer holds (acknowledged, or its machine gone).
+void StreamPacketFreed(ENetPacket* packet) {
+    auto* inFlight = static_cast<size_t*>(packet->userData);
+    *inFlight -= std::min(*inFlight, packet->dataLength);
+}
 
 std::string AddressOf(const ENetPeer* peer) {
     char name[64];
@@ -55,9 +64,9 @@ bool HostSession::Start(uint16_t wantedPort, const std::string& sessionPassword,
     return true;
 }
 
-HostSession::Machine& HostSession::Of(ENetPeer* peer) { return machines[size_t(peer - host->peers)]; }
+int HostSession::Socket() const { return host != nullptr ? int(host->socket) : -1; }
 
-void HostSession::Stream(const uint8_t* bytes, size_t size) { journal.insert(journal.end(), bytes, bytes + size); }
+HostSession::Machine& HostSession::Of(ENetPeer* peer) { return machines[size_t(peer - host->peers)]; }
 
 void HostSession::Pump(uint32_t waitMs) {
     if (host == nullptr) return;
@@ -82,6 +91,11 @@ void HostSession::Pump(uint32_t waitMs) {
     std::string freed = seats.Expire(NetClockMs());
     if (!freed.empty()) NetReport("no machine came back for " + freed + ": the seat is free again");
     HandOnKeys();
+    enet_host_flush(host);
+}
+
+void HostSession::SendFrame() {
+    if (host == nullptr) return;
     for (size_t i = 0; i < machines.size(); ++i)
         if (machines[i].number != 0) SendStream(&host->peers[i]);
     enet_host_flush(host);
@@ -109,12 +123,21 @@ void HostSession::Receive(ENetPeer* peer, const uint8_t* data, size_t size) {
 }
 
 void HostSession::TakeKeys(Machine* machine, const std::vector<NetKey>& keys) {
-    for (const NetKey& key : keys)
-        if (machine->keys.size() < KeysWaiting) machine->keys.push_back(key);  // a flood's rest is dropped
+    for (const NetKey& key : keys) {
+        if (machine->keys.size() >= KeysWaiting) break;  // a flood's rest is dropped
+        machine->keys.push_back(key);
+        machine->keysCameAt.push_back(NetClockMs());
+    }
 }
 
 void HostSession::HandOnKeys() {
-    uint32_t now = NetClockMs();
+    uint32_t now = NetClockMs(), delay = KeyDelayMs();
+    // The oldest key of machine i has been held its part of the delay.
+    auto due = [&](size_t i) {
+        const Machine& machine = machines[i];
+        uint32_t roundTrip = host->peers[i].roundTripTime;
+        return !machine.keys.empty() && (roundTrip >= delay || now - machine.keysCameAt.front() >= delay - roundTrip);
+    };
     for (Machine& machine : machines) {
         machine.keyTokens = std::min(KeyBurst, machine.keyTokens + (now - machine.tokensAt) * KeysPerSecond / 1000);
         machine.tokensAt = now;
@@ -122,10 +145,12 @@ void HostSession::HandOnKeys() {
     for (bool handed = true; handed;) {
         handed = false;
         for (size_t n = 0; n < machines.size(); ++n) {
-            Machine& machine = machines[(nextKeys + n) % machines.size()];
-            if (machine.keys.empty() || machine.keyTokens < 1) continue;
+            size_t at = (nextKeys + n) % machines.size();
+            Machine& machine = machines[at];
+            if (!due(at) || machine.keyTokens < 1) continue;
             if (!keySink(machine.keys.front(), machine.player, keyContext)) return;
             machine.keys.pop_front();
+            machine.keysCameAt.pop_front();
             machine.keyTokens -= 1;
             handed = true;
         }
@@ -142,7 +167,8 @@ void HostSession::Admit(ENetPeer* peer, const HelloFields& hello) {
     // either way, so that its time tells nothing.
     bool proven = SameProof(hello.proof, PasswordProof(password, Of(peer).challenge));
     if (!password.empty() && !proven) return Refuse(peer, RefuseReason::WrongPassword, "wrong or missing password");
-    if (hello.resume > journal.size()) return Refuse(peer, RefuseReason::NotKeldoran, "it has more than was sent");
+    if (hello.resume > (stream != nullptr ? stream->Size() : 0))
+        return Refuse(peer, RefuseReason::NotKeldoran, "it has more than was sent");
     if (!Seat(peer, hello)) return;
     Machine& machine = Of(peer);
     std::string seat = "machine " + std::to_string(machine.number) + " (player " + std::to_string(machine.player) + ")";
@@ -205,11 +231,28 @@ void HostSession::Leave(ENetPeer* peer, uint32_t data) {
 
 void HostSession::SendStream(ENetPeer* peer) {
     Machine& machine = Of(peer);
-    while (machine.sent < journal.size()) {
-        size_t size = std::min(MaxStreamBytes, journal.size() - machine.sent);
-        SendReliable(peer, StreamPacket(journal.data() + machine.sent, size));
-        machine.sent += size;
+    size_t size = stream != nullptr ? std::min(MaxStreamBytes, stream->Size() - machine.sent) : 0;
+    if (size == 0 || machine.inFlight >= MaxBytesInFlight) return;
+    std::vector<uint8_t> part(size);
+    stream->CopyOut(machine.sent, size, part.data());
+    std::vector<uint8_t> bytes = StreamPacket(part.data(), size);
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (packet == nullptr) return;
+    packet->userData = &machine.inFlight;
+    packet->freeCallback = StreamPacketFreed;
+    machine.inFlight += packet->dataLength;
+    if (enet_peer_send(peer, 0, packet) != 0) {
+        enet_packet_destroy(packet);
+        return;
     }
+    machine.sent += size;
+    ++streamPackets;
+}
+
+bool HostSession::AllSent() const {
+    return std::all_of(machines.begin(), machines.end(), [this](const Machine& m) {
+        return m.number == 0 || stream == nullptr || m.sent == stream->Size();
+    });
 }
 
 void HostSession::DropSilentStrangers() {
@@ -224,20 +267,29 @@ void HostSession::DropSilentStrangers() {
 
 void HostSession::Finish(uint32_t timeoutMs) {
     if (host == nullptr) return;
-    Pump();
+    // The rest of the stream as fast as the machines take it; End only to
+    // those that have it all (the others learn that the host went away).
+    uint32_t start = NetClockMs();
+    for (Pump(); !AllSent() && NetClockMs() - start < timeoutMs; Pump(FinishStepMs)) SendFrame();
     for (size_t i = 0; i < machines.size(); ++i) {
         if (machines[i].number == 0) continue;
-        SendReliable(&host->peers[i], EndPacket());
+        if (stream == nullptr || machines[i].sent == stream->Size()) SendReliable(&host->peers[i], EndPacket());
         enet_peer_disconnect_later(&host->peers[i], 0);
     }
     // Wait until every machine has taken the end of the stream.
-    uint32_t start = NetClockMs();
     while (JoinedCount() > 0 && NetClockMs() - start < timeoutMs)
         ServeEnetEvents(host, 10, [this](const ENetEvent& event) {
             if (event.type == ENET_EVENT_TYPE_DISCONNECT) Of(event.peer) = Machine{};
         });
     enet_host_destroy(host);
     host = nullptr;
+}
+
+uint32_t HostSession::KeyDelayMs() const {
+    std::vector<uint32_t> roundTrips;
+    for (size_t i = 0; i < machines.size(); ++i)
+        if (machines[i].number != 0) roundTrips.push_back(host->peers[i].roundTripTime);
+    return FairDelayMs(roundTrips);
 }
 
 int HostSession::JoinedCount() const {

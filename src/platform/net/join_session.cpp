@@ -245,3 +245,8 @@ void JoinSession::SendKeys(const NetKey* keys, size_t count) {
 }
 
 uint32_t JoinSession::RoundTripMs() const { return peer != nullptr ? peer->roundTripTime : 0; }
+
+JoinSession::Traffic JoinSession::WireTraffic() const {
+    if (host == nullptr) return {};
+    return {host->totalSentPackets, host->totalSentData, host->totalReceivedPackets, host->totalReceivedData};
+}

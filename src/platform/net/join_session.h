@@ -52,6 +52,12 @@ class JoinSession {
     uint64_t MalformedPackets() const { return malformed; }
     uint32_t RoundTripMs() const;
     uint64_t BytesReceived() const { return received; }
+    // What this end put on and took off the wire so far: datagrams and bytes
+    // (ENet's headers and acknowledgements included).
+    struct Traffic {
+        uint64_t sentPackets = 0, sentBytes = 0, receivedPackets = 0, receivedBytes = 0;
+    };
+    Traffic WireTraffic() const;
 
   private:
     void Connect();

@@ -4,12 +4,15 @@
 #include <iterator>
 #include <memory>
 
+#include "platform/runtime/frames_done.h"
 #include "platform/runtime/idle_services.h"
+#include "platform/journal/backend.h"
 #include "platform/journal/journal.h"
 #include "platform/journal/journal_codec.h"
 #include "platform/keyboard/key_queue.h"
 #include "platform/menu/player_menu.h"
 #include "platform/net/enet_library.h"
+#include "platform/net/fair_delay.h"
 #include "platform/net/host_session.h"
 #include "platform/net/join_session.h"
 #include "platform/net/seat_keys.h"
@@ -23,8 +26,10 @@ constexpr uint32_t JoinTimeoutMs = 10000;
 // A joined machine that falls this far behind runs the stream unpaced until
 // it has replayed all that has come.
 constexpr uint64_t CatchUpLagMs = 2000;
-// The host sends what the journal holds back this often: about a frame.
-constexpr uint32_t FlushEveryMs = 10;
+// The host sends what its game read once a frame: when the game marks a
+// frame done, or on screens that mark none (no mark for two frames' time)
+// this long after the last.
+constexpr uint64_t FrameMs = 40;
 // How long a live replay that waits for bytes blocks on the network at once.
 constexpr uint32_t StreamWaitMs = 2;
 // The host says who is connected this often.
@@ -34,7 +39,9 @@ std::unique_ptr<HostSession> Host;
 std::unique_ptr<JoinSession> Join;
 int JoinedBefore = 0;
 uint32_t StatusAt = 0;
-uint32_t FlushedAt = 0;
+uint64_t FramesSent = 0;
+uint64_t SentAtMs = 0, MarkedAtMs = 0;
+KeyDelayLine HostKeys;
 // A joined machine starts by running through the game so far.
 bool CatchingUp = true;
 bool FeedEnded = false;
@@ -64,14 +71,33 @@ bool TakePassword(std::vector<std::string>* arguments, NetPlayOptions* options, 
     return true;
 }
 
-void StreamToJoined(const uint8_t* bytes, size_t size, void*) { Host->Stream(bytes, size); }
+uint64_t NowMs() { return BackendMicroseconds() / 1000; }
+
+// This machine's keys, held as long as the joined machines' take.
+bool HoldHostKey(Keystroke key) {
+    uint32_t delay = Host->KeyDelayMs();
+    if (delay == 0 && HostKeys.Empty()) return false;
+    HostKeys.Hold(key, NowMs(), delay);
+    return true;
+}
+
+bool FrameToSend() {
+    uint64_t now = NowMs();
+    bool marked = FramesDone() != FramesSent;
+    if (marked) MarkedAtMs = now;
+    if (!marked && (now - MarkedAtMs < 2 * FrameMs || now - SentAtMs < FrameMs)) return false;
+    FramesSent = FramesDone();
+    SentAtMs = now;
+    return true;
+}
 
 void ServeHost(void*) {
-    if (NetClockMs() - FlushedAt >= FlushEveryMs) {
-        FlushedAt = NetClockMs();
-        JournalFlush();
-    }
     Host->Pump();
+    HostKeys.Release(NowMs(), KeyQueuePushUnfiltered);
+    if (FrameToSend()) {
+        JournalFlush();
+        Host->SendFrame();
+    }
     // Joins and departures are reported as they happen; the delays now and then.
     if (Host->JoinedCount() != JoinedBefore) {
         JoinedBefore = Host->JoinedCount();
@@ -82,7 +108,10 @@ void ServeHost(void*) {
     }
 }
 
-void FinishHost() { Host->Finish(FinishTimeoutMs); }
+void FinishHost() {
+    SetIdleWakeSocket(-1);
+    Host->Finish(FinishTimeoutMs);
+}
 
 // The stream's first bytes, until they hold the journal's header.
 std::vector<uint8_t> HeaderBytes;
@@ -192,8 +221,11 @@ bool StartNetPlay(const NetPlayOptions& options, std::vector<std::string>* gameA
         NetReport(
             "this machine plays player 1 and every player no joined machine takes; joined machines take "
             "players 2, 3 and 4 in turn");
+        Host->StreamFrom(&JournalWrittenBytes());
+        // This keyboard's keys of the players joined machines play are dropped; the rest wait the fair delay.
         SetLocalKeyGate(HostKeyGate);
-        JournalAddSink(StreamToJoined, nullptr);
+        SetKeystrokeHold(HoldHostKey);
+        SetIdleWakeSocket(Host->Socket());
         AddIdleService(ServeHost, nullptr);
         SetNetworkStatusSource([] { return "(host): " + Host->Status(); });
         std::atexit(FinishHost);
@@ -230,6 +262,7 @@ void WaitForJoinedMachines(int count) {
     NetReport("waiting for " + std::to_string(count) + " machines to join");
     while (Host->JoinedCount() < count) {
         Host->Pump(2);
+        Host->SendFrame();  // the journal's start, so that the first to join knows the game is there
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/runtime/idle_services.h"
 
+#include <atomic>
 #include <vector>
 
 namespace {
@@ -10,6 +11,7 @@ struct Service {
 };
 std::vector<Service> Services;
 bool Running = false;
+std::atomic<int> WakeSocket{-1};
 
 }  // namespace
 
@@ -24,3 +26,7 @@ void RunIdleServices() {
 }
 
 void ClearIdleServices() { Services.clear(); }
+
+void SetIdleWakeSocket(int socket) { WakeSocket = socket; }
+
+int IdleWakeSocket() { return WakeSocket; }

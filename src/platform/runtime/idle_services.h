@@ -9,3 +9,9 @@ void AddIdleService(IdleService service, void* context);
 void RunIdleServices();
 // Forgets every service (HeadlessReset).
 void ClearIdleServices();
+
+// A socket (network play's) whose incoming data ends the sleep of a
+// real-time backend's idle step, so that the services read it at once
+// instead of at the next timer tick; -1 for none.
+void SetIdleWakeSocket(int socket);
+int IdleWakeSocket();

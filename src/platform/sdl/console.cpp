@@ -1,11 +1,10 @@
-// Console text to standard output, printer bytes to PRINTER.OUT; no trace.
+// Console text to standard output, printer bytes to PRINTER.OUT.
 #include <cstdio>
 
 #include "platform/journal/backend.h"
 #include "platform/runtime/standard_output.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "platform/trace.h"
 
 namespace {
 FILE* Printer = nullptr;
@@ -19,5 +18,3 @@ bool BackendPrinterWrite(uint8_t byte) {
     if (Printer == nullptr) Printer = std::fopen(ResolveFileName("PRINTER.OUT").c_str(), "ab");
     return Printer != nullptr && std::fputc(byte, Printer) != EOF && std::fflush(Printer) == 0;
 }
-
-void TraceEvent(const char*, const std::string&) {}

@@ -13,6 +13,7 @@
 #include "platform/runtime/real_time_wait.h"
 #include "platform/keyboard/typematic.h"
 #include "platform/sdl/internal.h"
+#include "platform/sdl/wake_socket.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ constexpr uint64_t PresentGuardMicroseconds = 4000;
 constexpr int MenuStepMilliseconds = 20;
 
 // SDL waits on the window's events in whole milliseconds; the rest of a
-// sleep is slept exactly, so that ticks come on time.
+// sleep is slept exactly, so that ticks come on time. Data at the wake
+// socket ends the sleep but not the wait: the next step serves it.
 bool Sleep(uint64_t wakeAt) {
     uint64_t now = BackendMicroseconds();
     if (wakeAt <= now) return false;
@@ -35,11 +37,11 @@ bool Sleep(uint64_t wakeAt) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, int((wakeAt - now) / 1000))) {
             ServeSdlEventsFrom(event, BackendMicroseconds());
-            return true;
+            return !IsWakeEvent(event);
         }
         now = BackendMicroseconds();
     }
-    if (wakeAt > now) std::this_thread::sleep_for(std::chrono::microseconds(wakeAt - now));
+    if (wakeAt > now) SleepOrWake(wakeAt - now);
     return false;
 }
 
@@ -47,6 +49,8 @@ bool Sleep(uint64_t wakeAt) {
 // event ended the sleep.
 bool ServeAndSleep(uint64_t wakeAt) {
     RunIdleServices();
+    WakeSocketServed();
+    WatchWakeSocket();
     uint64_t now = BackendMicroseconds();
     uint64_t buttonsDue = ServeSdlEvents(now);
     TypematicStep(now / 1000);
@@ -77,6 +81,7 @@ void BackendHoldGame(bool held) {
 
 void BackendMenuStep() {
     RunIdleServices();
+    WakeSocketServed();
     SDL_Event event;
     if (!DisplayIsOpen()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(MenuStepMilliseconds));

@@ -10,6 +10,7 @@
 #include "platform/display.h"
 #include "platform/lifecycle.h"
 #include "platform/sdl/internal.h"
+#include "platform/sdl/trace.h"
 #include "platform/timer.h"
 
 bool StartSdlSubsystem(Uint32 flags) {
@@ -34,6 +35,7 @@ void PlatformExit(int code) {
     AudioDeviceClose();
     DisplayClose();
     SDL_Quit();
+    code = FinishSdlTrace(code);
     std::fflush(stdout);
     std::exit(code);
 }

@@ -1,6 +1,7 @@
 // The game program on the SDL backend. --record FILE journals the session,
 // --replay FILE plays a journal back at its recorded pace (Esc stops it),
-// --host [PORT] and --join HOST[:PORT] play one game on several machines.
+// --host [PORT] and --join HOST[:PORT] play one game on several machines,
+// --trace FILE writes the headless runner's trace lines as the game goes.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,12 +16,25 @@
 #include "platform/net/machine_notices.h"
 #include "platform/net/session_start.h"
 #include "platform/display.h"
+#include "platform/sdl/trace.h"
 #include "shell/game_main.h"
 
 namespace {
 
 const char* const Usage =
-    "usage: keldoran [--host [PORT] | --join HOST[:PORT]] [--record FILE | --replay FILE] [-slowdown]\n";
+    "usage: keldoran [--trace FILE] [--host [PORT] | --join HOST[:PORT]] [--record FILE | --replay FILE] "
+    "[-slowdown]\n";
+
+// Takes --trace FILE off the front of the arguments and starts the trace.
+void TakeTraceOption(std::vector<std::string>* arguments) {
+    if (arguments->empty() || (*arguments)[0] != "--trace") return;
+    std::string error;
+    if (arguments->size() < 2 || !SdlTraceTo((*arguments)[1], &error)) {
+        std::fprintf(stderr, "keldoran: %s\n%s", arguments->size() < 2 ? "--trace needs a file" : error.c_str(), Usage);
+        std::exit(SessionUsageExitCode);
+    }
+    arguments->erase(arguments->begin(), arguments->begin() + 2);
+}
 
 // Takes --host or --join, then --record FILE or --replay FILE off the front
 // of the arguments.
@@ -54,6 +68,7 @@ int main(int argc, char** argv) {
     std::filesystem::current_path(start, ignored);
     StartPlayerMenu();
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    TakeTraceOption(&arguments);
     SessionOptions options = TakeSessionOptions(&arguments);
     std::string error;
     int exitCode = 0;
