@@ -1,9 +1,9 @@
 // Network play figures. A keldoran-headless host runs paced to the wall
 // clock; this program is the joined machine (through udp-relay), reading the
 // stream with the journal's decoder:
-// - key to picture for each seat: player 1's keys typed here, to their
+// - key to picture for each seat: player 2's keys typed here, to their
 //   reading arriving in the stream (a joined machine that keeps pace shows
-//   that frame then), and player 2's typed on the host, from the script's
+//   that frame then), and player 1's typed on the host, from the script's
 //   time to the frame that reads them (the host shows it then), at 0, 50,
 //   100 and 200 ms round trip and at 100 ms with 5 % of datagrams lost;
 // - datagrams and bytes a second each way, in the menu and in play;
@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/key_table.h"
 #include "platform/net/enet_library.h"
 #include "platform/net/join_session.h"
 #include "../tests/net/decoded_stream.h"
@@ -43,10 +44,12 @@ std::string HostProgram() {
 
 // Four players: every player moves and fires for 30 s, then Esc and Y end
 // the game (what follows depends on the scores; the host is ended then).
+// Player 2 is this program's: it is ready at 12.5 s, and the host's keys of
+// player 2 do nothing in play, so player 2 stands still.
 std::string FourPlayerGame() {
     std::string script =
         "wait 9\nkey p\nwait 0.5\nkey p\nwait 0.5\nkey s\nwait 1\nkey 1\n"
-        "wait 1\nkey q\nwait 1\nkey o\nwait 1\nkey Space\nwait 1\nkey 7\n";
+        "wait 1\nkey q\nwait 2\nkey Space\nwait 1\nkey 7\n";
     const char* const moves[] = {"w",  "d",    "s",    "a",     "q",     "p", "l", ";", "'", "o",
                                  "Up", "Left", "Down", "Right", "Space", "8", "4", "5", "6", "7"};
     for (int i = 0; i < 150; ++i) script += std::string("wait 0.2\nkey ") + moves[(i * 7) % 20] + "\n";
@@ -55,9 +58,14 @@ std::string FourPlayerGame() {
 // The stretches of the four-player game in the menu and in play, in virtual ms.
 constexpr uint64_t MenuFromMs = 1000, MenuUntilMs = 8000, PlayFromMs = 16000, PlayUntilMs = 45000;
 
-// A two-player game: this program types player 1's keys (W, S) from
-// PressesFromMs on, every PressEveryMs; the host's script types player 2's
-// (P, ;) in between.
+// Player 2 is this program's in both games: its fire key readies it when the
+// host's game has come to that player's prompt.
+constexpr uint64_t FourPlayersReadyMs = 12500, TwoPlayersReadyMs = 11500;
+
+// A two-player game: this program types player 2's keys (W and S here, its
+// up and down, that the host reads as player 2's P and ;) from PressesFromMs
+// on, every PressEveryMs; the host's script types player 1's (W, S) in
+// between.
 constexpr int Presses = 15;
 constexpr uint64_t PressesFromMs = 14000, PressEveryMs = 400, HostPressOffsetMs = 200;
 // Each a little later within the frame than the one before, as a player's
@@ -66,10 +74,10 @@ uint64_t HostPressMs(int press) {
     return PressesFromMs + HostPressOffsetMs + uint64_t(press) * PressEveryMs + uint64_t(press) * 37 % 40;
 }
 std::string TwoPlayerGame() {
-    std::string script = "wait 9\nkey s\nwait 1\nkey 1\nwait 1\nkey q\nwait 1\nkey o\n";
+    std::string script = "wait 9\nkey s\nwait 1\nkey 1\nwait 1\nkey q\nwait 1\n";
     script += "wait " + std::to_string(double(HostPressMs(0) - 12000) / 1000) + "\n";
     for (int press = 0; press < Presses; ++press)
-        script += std::string(press % 2 == 0 ? "key p\n" : "key ;\n") + "wait " +
+        script += std::string(press % 2 == 0 ? "key w\n" : "key s\n") + "wait " +
                   std::to_string(double(HostPressMs(press + 1) - HostPressMs(press)) / 1000) + "\n";
     return script + "wait 60\nkey Esc\nwait 1\nkey y\n";
 }
@@ -155,8 +163,12 @@ pid_t StartHost(const Folder& folder, const std::string& script, uint16_t port, 
 
 bool Join(JoinSession* session, DecodedStream* stream, uint16_t port) {
     std::string error;
+    JoinRequest request;
+    request.hostName = "127.0.0.1";
+    request.port = port;
+    request.timeoutMs = 1000;
     for (int attempt = 0; attempt < 50; ++attempt) {  // the host may not listen yet
-        if (session->Start("127.0.0.1", port, DecodedStream::Take, stream, 1000, &error)) return true;
+        if (session->Start(request, DecodedStream::Take, stream, &error)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     std::printf("cannot join the host: %s\n", error.c_str());
@@ -165,6 +177,14 @@ bool Join(JoinSession* session, DecodedStream* stream, uint16_t port) {
 
 void PumpUntilMs(JoinSession* session, const DecodedStream& stream, uint64_t ms) {
     while (!session->Ended() && stream.Ms() < ms) session->Pump(2);
+}
+
+// This machine's player is ready: its fire key once the host's game has come
+// to that player's prompt (atMs on the game's clock).
+void FireAt(JoinSession* session, const DecodedStream& stream, uint64_t atMs) {
+    PumpUntilMs(session, stream, atMs);
+    const NetKey fire{{'q', 16}, ActionFire};
+    session->SendKeys(&fire, 1);
 }
 
 int StreamRate(const Folder& folder) {
@@ -176,6 +196,7 @@ int StreamRate(const Folder& folder) {
     JoinSession::Traffic at[4];
     const uint64_t marks[4] = {MenuFromMs, MenuUntilMs, PlayFromMs, PlayUntilMs};
     for (int i = 0; i < 4; ++i) {
+        if (marks[i] == PlayFromMs) FireAt(&session, stream, FourPlayersReadyMs);
         PumpUntilMs(&session, stream, marks[i]);
         at[i] = session.WireTraffic();
     }
@@ -214,15 +235,17 @@ int KeyToPicture(const Folder& folder, int roundTripMs, int lossPercent) {
     WatchKeys(&stream, &taken);
     JoinSession session;
     if (relay.Port() == 0 || !Join(&session, &stream, relay.Port())) return End(host), 1;
+    FireAt(&session, stream, TwoPlayersReadyMs);
     PumpUntilMs(&session, stream, PressesFromMs);
     std::vector<double> joined;
+    // This machine's keys as the host reads them: player 2's up and down.
     auto pressedHere = [&] {
         return std::count_if(taken.begin(), taken.end(),
-                             [](const TakenKey& k) { return k.key.character == 'w' || k.key.character == 's'; });
+                             [](const TakenKey& k) { return k.key.character == 'p' || k.key.character == ';'; });
     };
     for (int press = 0; press < Presses && !session.Ended(); ++press) {
         long before = pressedHere();
-        const Keystroke key = press % 2 == 0 ? Keystroke{'w', 17} : Keystroke{'s', 31};
+        const NetKey key = press % 2 == 0 ? NetKey{{'w', 17}, ActionUp} : NetKey{{'s', 31}, ActionDown};
         auto sent = Clock::now();
         session.SendKeys(&key, 1);
         while (!session.Ended() && pressedHere() == before) session.Pump(1);
@@ -235,7 +258,7 @@ int KeyToPicture(const Folder& folder, int roundTripMs, int lossPercent) {
     std::vector<double> onHost;
     int press = 0;
     for (const TakenKey& key : taken)
-        if ((key.key.character == 'p' || key.key.character == ';') && press < Presses)
+        if ((key.key.character == 'w' || key.key.character == 's') && key.readMs >= PressesFromMs && press < Presses)
             onHost.push_back(double(key.readMs - HostPressMs(press++)));
     if (joined.size() != size_t(Presses) || onHost.size() != size_t(Presses)) {
         std::printf("key to picture: the host went away or lost keys\n");

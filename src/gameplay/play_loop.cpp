@@ -13,6 +13,7 @@
 #include "graphics/pictures.h"
 #include "input/keycodes.h"
 #include "platform/idle.h"
+#include "platform/key_owners.h"
 #include "platform/key_table.h"
 #include "platform/pads.h"
 #include "platform/trace.h"
@@ -281,5 +282,6 @@ void PlayGame() {
         if (EndFrame()) break;
     }
     PadsSetPlay(false);
+    SetKeyOwners(KeyOwners::Host);
     FadeOut();
 }

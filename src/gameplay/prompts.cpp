@@ -6,6 +6,7 @@
 #include "graphics/pages.h"
 #include "graphics/pictures.h"
 #include "input/keycodes.h"
+#include "platform/key_owners.h"
 #include "platform/pads.h"
 #include "services/frame_clock.h"
 #include "services/game_state.h"
@@ -27,6 +28,7 @@ void AskEpisode() {
 }
 
 void ShowReadyPrompts() {
+    SetKeyOwners(KeyOwners::Players);
     ActivePage = 0;
     for (int k = 1; k <= PlayerCount; ++k) {
         CopyPage(0, SavedScreenPage);
@@ -42,6 +44,7 @@ void ShowReadyPrompts() {
 
 bool ConfirmQuit() {
     PadsSetPlay(false);
+    SetKeyOwners(KeyOwners::Host);
     CopyPage(0, SavedScreenPage);
     ActivePage = 0;
     PutImage(69, 95, 182, 9, ConfirmBannerImage);
@@ -51,6 +54,7 @@ bool ConfirmQuit() {
     CopyPage(SavedScreenPage, 0);
     ActivePage = 1;
     PadsSetPlay(true);
+    SetKeyOwners(KeyOwners::Players);
     return key == 'Y';
 }
 

@@ -12,6 +12,7 @@
 #include "graphics/pictures.h"
 #include "input/keycodes.h"
 #include "platform/files.h"
+#include "platform/key_owners.h"
 #include "platform/pads.h"
 #include "services/game_state.h"
 #include "services/image_sets.h"
@@ -177,6 +178,7 @@ void EnterName(int slot, int player) {
     std::string name;
     uint8_t key;
     PadsSetNameEntry(true);
+    SetKeyOwners(KeyOwners::NameEntry, player);
     do {
         CopyPage(2, 1);
         ActivePage = 1;
@@ -188,6 +190,7 @@ void EnterName(int slot, int player) {
         if ((key == BackspaceKey || name.size() > MaxEnteredName) && !name.empty()) name.pop_back();
     } while (key != EnterKey);
     PadsSetNameEntry(false);
+    SetKeyOwners(KeyOwners::Host);
     HighScoreTable.Scores[slot - 1] = uint16_t(Players[player].score);
     SetName(slot - 1, name);
 }

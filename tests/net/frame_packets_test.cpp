@@ -35,8 +35,12 @@ TEST_F(FramePacketsTest, AHostSendsOnePacketAFrameAtMost) {
     std::string error;
     bool joined = false;
     // The host may not listen yet; it waits for this machine before it starts.
+    JoinRequest request;
+    request.hostName = "127.0.0.1";
+    request.port = port;
+    request.timeoutMs = 1000;
     for (int attempt = 0; attempt < 100 && !joined; ++attempt)
-        joined = session.Start("127.0.0.1", port, DecodedStream::Take, &stream, 1000, &error);
+        joined = session.Start(request, DecodedStream::Take, &stream, &error);
     while (joined && !session.Ended()) session.Pump(5);
     hostRun.join();
     ASSERT_TRUE(joined) << error;

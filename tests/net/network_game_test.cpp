@@ -14,11 +14,13 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "../gameplay/game_files.h"
 #include "../support/runner.h"
 #include "platform/net/net_play.h"
 #include "loopback.h"
@@ -26,25 +28,28 @@
 
 namespace {
 
-// Keys on the game's clock (virtual seconds): what each joined machine types.
+// Keys on the game's clock (virtual seconds): what each machine types.
 struct TimedCommand {
     double at;
     std::string command;
 };
 using Timeline = std::vector<TimedCommand>;
 
-// Joined machine 1 picks four players, starts episode 1 and presses the fire
-// keys of players 1 and 4; 2 presses player 2's and quits the game (Esc, Y);
-// 3 presses player 3's, ends the game-over screen and quits the program.
-const Timeline One = {{9, "key p"}, {9.5, "key p"}, {10, "key s"}, {11, "key 1"}, {12, "key q"}, {15, "key 7"}};
-const Timeline Two = {{13, "key o"}, {20, "key Esc"}, {21, "key y"}};
-const Timeline Three = {{14, "key Space"}, {26, "key Space"}, {29, "key x"}};
-Timeline All() {
-    Timeline all = One;
-    all.insert(all.end(), Two.begin(), Two.end());
-    all.insert(all.end(), Three.begin(), Three.end());
-    return all;
+// The host picks the players, starts episode 1, presses player 1's fire key
+// and those of the players no joined machine plays, quits the game (Esc, Y),
+// ends the game-over screen and quits the program. Joined machine k (player
+// k + 1) presses the fire key of player 1 in its own key table (Q) at the
+// ready prompt of its player.
+Timeline HostKeys(int players, int joined) {
+    Timeline keys;
+    for (int more = 0; more < players - 2; ++more) keys.push_back({9 + 0.5 * more, "key p"});
+    keys.insert(keys.end(), {{10, "key s"}, {11, "key 1"}, {12, "key q"}});
+    const char* fire[] = {"", "", "key o", "key Space", "key 7"};
+    for (int player = joined + 2; player <= players; ++player) keys.push_back({11.0 + player, fire[player]});
+    keys.insert(keys.end(), {{20, "key Esc"}, {21, "key y"}, {26, "key Space"}, {29, "key x"}});
+    return keys;
 }
+Timeline JoinedKeys(int machine) { return {{12.0 + machine, "key q"}}; }
 
 // The script of a machine in folder: its keys, and the same screenshots as
 // every other machine (in the game, on the game-over screen, in the menu).
@@ -64,7 +69,10 @@ std::string Script(Timeline timeline, const std::string& folder) {
 
 class Machine {
   public:
-    Machine(const std::string& folder, const Timeline& keys, std::vector<std::string> arguments) : folder_(folder) {
+    // prepare, when given, writes files of the machine's own into the folder.
+    Machine(const std::string& folder, const Timeline& keys, std::vector<std::string> arguments,
+            const std::function<void(const std::string&)>& prepare = nullptr)
+        : folder_(folder) {
         std::filesystem::create_directories(folder);
         for (const auto& entry : std::filesystem::directory_iterator(KELDORAN_GAME_DIR)) {
             std::string name = entry.path().filename().string();
@@ -72,6 +80,7 @@ class Machine {
                 std::filesystem::copy_file(entry.path(), folder + "/" + name);
         }
         WriteConfig(folder);
+        if (prepare) prepare(folder);
         WriteText(folder + "/script.txt", Script(keys, folder));
         std::vector<std::string> command = {KELDORAN_HEADLESS,
                                             "--dir",
@@ -110,6 +119,7 @@ class Machine {
         kill(pid_, SIGKILL);
         Wait();
     }
+    void Signal(int number) { kill(pid_, number); }
     // Waits (a guard of 60 s) until the program's output holds text.
     bool Says(const std::string& text) const { return ComesToHold("output.txt", text); }
     // The same for its trace: the game's events as they happen.
@@ -156,20 +166,25 @@ class NetworkGameTest : public GameFolderTest {
         EXPECT_TRUE(FileExists(Path("host/KELDORAN.HSC")));
         EXPECT_FALSE(FileExists(Path(machine + "/KELDORAN.HSC"))) << machine << " saved the host's high scores";
     }
-    // The keys typed on the joined machines did all the host's game did.
-    void ExpectTheJoinedKeysPlayed() {
+    // The host's game as its trace tells it.
+    GameRun HostGame() {
         GameRun host;
         std::vector<uint8_t> trace = ReadBytes(Path("host/trace.txt"));
         std::string text(trace.begin(), trace.end());
         for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
             host.trace.push_back(text.substr(start, end - start));
+        return host;
+    }
+    // The game went from the menu through a level to the end: with a fire
+    // key of a joined player lost, its ready prompt would wait for ever.
+    void ExpectTheGamePlayed() {
+        GameRun host = HostGame();
         std::vector<std::string> choices;
         for (const std::string& line : TraceLines(host, "MenuChoice"))
             choices.push_back(line.substr(line.find("choice=")));
         const std::vector<std::string> expected = {"choice=1", "choice=2"};
         EXPECT_EQ(choices, expected);  // S, and after the game X
         EXPECT_NE(FindTrace(host, "LevelStart", "episode=1 level=1"), "");
-        // Only the four fire keys start the level, and only Esc, Y ends it.
         EXPECT_NE(FindTrace(host, "PlayMusic", "DEAD.AFM"), "");
         EXPECT_NE(FindTrace(host, "exit", "code=0"), "");
     }
@@ -177,41 +192,48 @@ class NetworkGameTest : public GameFolderTest {
 
 TEST_F(NetworkGameTest, AHostAndThreeJoinedMachinesEndIdentical) {
     uint16_t port = FreeUdpPort();
-    Machine host(Folder("host"), {}, HostArguments(port, 3));
-    Machine one(Folder("one"), One, JoinArguments(port));
-    Machine two(Folder("two"), Two, JoinArguments(port));
-    Machine three(Folder("three"), Three, JoinArguments(port));
+    Machine host(Folder("host"), HostKeys(4, 3), HostArguments(port, 3));
+    // One after another, so that each takes the seat its keys are for.
+    Machine one(Folder("one"), JoinedKeys(1), JoinArguments(port));
+    ASSERT_TRUE(one.Says("You are player 2")) << one.Output();
+    Machine two(Folder("two"), JoinedKeys(2), JoinArguments(port));
+    ASSERT_TRUE(two.Says("You are player 3")) << two.Output();
+    Machine three(Folder("three"), JoinedKeys(3), JoinArguments(port));
     EXPECT_EQ(host.Wait(), 0) << host.Output();
     for (Machine* joined : {&one, &two, &three}) EXPECT_EQ(joined->Wait(), 0) << joined->Output();
-    EXPECT_TRUE(host.Output().find("machine 3 joined from 127.0.0.1") != std::string::npos) << host.Output();
+    EXPECT_TRUE(host.Output().find("machine 3 joined from 127.0.0.1 as player 4") != std::string::npos)
+        << host.Output();
+    EXPECT_TRUE(three.Output().find("You are player 4") != std::string::npos) << three.Output();
     for (const char* name : {"one", "two", "three"}) ExpectSameAsHost(name);
-    ExpectTheJoinedKeysPlayed();
+    ExpectTheGamePlayed();
 }
 
-// Machine two is killed soon after joining, early enough that the host's
-// network timeout (10 to 15 s) runs out before the game ends; the host's game
-// and the other joined machine go on to the same end.
+// Machine two (player 3, not in this two-player game) is killed soon after
+// joining, early enough that the host's network timeout (10 to 15 s) runs
+// out before the game ends; the host's game and the other joined machine go
+// on to the same end.
 TEST_F(NetworkGameTest, AJoinedMachineKilledLeavesTheGameUntouched) {
     uint16_t port = FreeUdpPort();
-    Machine host(Folder("host"), {}, HostArguments(port, 2));
-    Machine one(Folder("one"), All(), JoinArguments(port));
+    Machine host(Folder("host"), HostKeys(2, 2), HostArguments(port, 2));
+    Machine one(Folder("one"), JoinedKeys(1), JoinArguments(port));
+    ASSERT_TRUE(one.Says("You are player 2")) << one.Output();
     Machine two(Folder("two"), {}, JoinArguments(port));
     ASSERT_TRUE(host.Says("machine 2 joined"));
     std::this_thread::sleep_for(std::chrono::seconds(2));
     two.Kill();
     EXPECT_EQ(host.Wait(), 0) << host.Output();
     EXPECT_EQ(one.Wait(), 0) << one.Output();
-    EXPECT_TRUE(host.Says("left; the game goes on"));
+    EXPECT_TRUE(host.Says("machine 2 (player 3) lost its connection; the game goes on"));
     ExpectSameAsHost("one");
-    ExpectTheJoinedKeysPlayed();
+    ExpectTheGamePlayed();
 }
 
 // The host is killed in the middle of the game: the joined machine says so
 // and ends with the exit code of a failed session.
 TEST_F(NetworkGameTest, AHostKilledEndsTheJoinedGameWithAMessage) {
     uint16_t port = FreeUdpPort();
-    Machine host(Folder("host"), {}, HostArguments(port, 1));
-    Machine one(Folder("one"), All(), JoinArguments(port));
+    Machine host(Folder("host"), HostKeys(4, 1), HostArguments(port, 1));
+    Machine one(Folder("one"), JoinedKeys(1), JoinArguments(port));
     ASSERT_TRUE(host.Says("machine 1 joined"));
     ASSERT_TRUE(host.Traces("LevelStart"));  // in the middle of the game
     host.Kill();
@@ -239,16 +261,101 @@ TEST_F(NetworkGameTest, TheHostShowsWhoJoinsAndLeaves) {
 // sending garbage to the host's port all along: the same end on both.
 TEST_F(NetworkGameTest, DelayLossAndGarbageChangeNothing) {
     uint16_t port = FreeUdpPort();
-    Machine host(Folder("host"), {}, HostArguments(port, 1));
+    Machine host(Folder("host"), HostKeys(4, 1), HostArguments(port, 1));
     Relay relay(port, 100, 5, 5);
     ASSERT_NE(relay.Port(), 0);
-    Machine one(Folder("one"), All(), JoinArguments(relay.Port()));
+    Machine one(Folder("one"), JoinedKeys(1), JoinArguments(relay.Port()));
     std::thread stranger([port] { SendGarbage(port, 3000, 5); });
     EXPECT_EQ(host.Wait(), 0) << host.Output();
     EXPECT_EQ(one.Wait(), 0) << one.Output();
     stranger.join();
     ExpectSameAsHost("one");
-    ExpectTheJoinedKeysPlayed();
+    ExpectTheGamePlayed();
+}
+
+// Three players on three machines. The host's table gives player 2 the fire
+// key Y (the quit question's answer). Joined machine one (player 2) has a
+// table of its own: F fires and K steers right, and Q and D (the host's keys
+// of player 1) are free; machine two (player 3) has the usual table. Players
+// 1 and 2 each start facing a gem: only player 2 scores, by machine one's K,
+// if machine one's keys reach no other player and nobody else steers player
+// 2 (the host presses player 2's up key in play).
+TEST_F(NetworkGameTest, EachJoinedMachinePlaysItsOwnSeatWithItsOwnKeys) {
+    uint16_t port = FreeUdpPort();
+    const Timeline hostKeys = {{9, "key p"},    {10, "key s"},   {11, "key 1"},     {12.5, "key q"},
+                               {15.8, "key p"},  // player 2's up: not the host's to press now
+                               {18, "key Esc"}, {19.5, "key n"}, {46, "key Space"}, {53, "key x"}};
+    const Timeline oneKeys = {
+        {11.5, "key q"},   {11.7, "key f"},                    // at player 1's prompt: neither is player 1's fire
+        {13.5, "key f"},                                       // its own fire: player 2 is ready
+        {15.5, "key d"},   {16, "key Esc"},  {16.3, "key y"},  // player 1's key, the quit key and Y
+        {18.5, "key f"},                                       // would answer the host's quit question
+        {20, "key k"},                                         // its own right: to the gem
+        {44, "key Space"}, {47, "type ace"}, {48, "key Enter"}, {50, "key x"}};
+    const Timeline twoKeys = {{14.5, "key q"}, {46.5, "type zz"}, {51, "key x"}};
+    auto hostFiles = [](const std::string& folder) {
+        WriteText(folder + "/KELDORAN.INI", "[player 2]\nfire = y\n");
+        WriteEpisode(folder + "/level1.dat", {LevelMap{{"", "", "", "", "....b..G", "", "", "", "", "....f.G",
+                                                        "", "", "", "", "",         "", "", "", "", "....j"},
+                                                       15}});
+    };
+    auto oneFiles = [](const std::string& folder) {
+        WriteText(folder + "/KELDORAN.INI", "[player 1]\nfire = f\nright = k\n");
+    };
+    Machine host(Folder("host"), hostKeys, HostArguments(port, 2), hostFiles);
+    Machine one(Folder("one"), oneKeys, JoinArguments(port), oneFiles);
+    ASSERT_TRUE(one.Says("You are player 2")) << one.Output();
+    Machine two(Folder("two"), twoKeys, JoinArguments(port));
+    EXPECT_EQ(host.Wait(), 0) << host.Output();
+    EXPECT_EQ(one.Wait(), 0) << one.Output();
+    EXPECT_EQ(two.Wait(), 0) << two.Output();
+    EXPECT_NE(two.Output().find("You are player 3"), std::string::npos) << two.Output();
+    ExpectSameAsHost("one");
+    ExpectSameAsHost("two");
+    EXPECT_EQ(one.ReadFileText("KELDORAN.INI"), "[player 1]\nfire = f\nright = k\n");
+
+    GameRun game = HostGame();
+    EXPECT_NE(FindTrace(game, "DrawText", "TIMES UP"), "");  // nobody answered the quit question Y
+    // Player 2 alone scored, and its machine typed the name.
+    std::vector<uint8_t> table = ReadBytes(Path("host/KELDORAN.HSC"));
+    ASSERT_EQ(table.size(), 2580u);
+    EXPECT_EQ(std::string(table.begin() + 1, table.begin() + 1 + table[0]), "ACE");
+    EXPECT_EQ(table[2560] | table[2561] << 8, 200);
+    EXPECT_EQ(table[2562] | table[2563] << 8, 0);
+    // Only the host's S and X chose in the menu, and only its X ended the program.
+    std::vector<std::string> choices = TraceLines(game, "MenuChoice");
+    ASSERT_EQ(choices.size(), 2u);
+    EXPECT_GT(TraceSeconds(choices[1]), 52);
+    std::string exit = FindTrace(game, "exit", "code=0");
+    ASSERT_NE(exit, "");
+    EXPECT_GT(TraceSeconds(exit), 52);
+}
+
+// The joined machine stands still for 30 s (SIGSTOP), far past the host's
+// timeout; it connects again on its own, takes its seat back and plays it:
+// its fire key comes only after it is back, and the level starts with it.
+TEST_F(NetworkGameTest, AJoinedMachineThatStoodStillGetsItsSeatBack) {
+    uint16_t port = FreeUdpPort();
+    const Timeline hostKeys = {{10, "key s"}, {11, "key 1"},     {12, "key q"}, {56, "key Esc"},
+                               {57, "key y"}, {62, "key Space"}, {65, "key x"}};
+    Machine host(Folder("host"), hostKeys, HostArguments(port, 1));
+    Machine one(Folder("one"), {{50, "key q"}}, JoinArguments(port));
+    ASSERT_TRUE(one.Says("You are player 2"));
+    ASSERT_TRUE(one.Traces("LevelStart"));
+    auto stopped = std::chrono::steady_clock::now();
+    one.Signal(SIGSTOP);
+    EXPECT_TRUE(host.Says("machine 1 (player 2) lost its connection"));
+    // The length of the stall is what is tried here, not a wait for an event.
+    std::this_thread::sleep_until(stopped + std::chrono::seconds(30));
+    one.Signal(SIGCONT);
+    EXPECT_TRUE(one.Says("lost the connection to the host at 127.0.0.1:" + std::to_string(port) + ": reconnecting..."));
+    EXPECT_TRUE(one.Says("connected again: You are player 2"));
+    EXPECT_TRUE(host.Says("machine 1 (player 2) is back from 127.0.0.1"));
+    EXPECT_EQ(host.Wait(), 0) << host.Output();
+    EXPECT_EQ(one.Wait(), 0) << one.Output();
+    EXPECT_NE(one.Output().find("this machine stood still for"), std::string::npos) << one.Output();
+    ExpectSameAsHost("one");
+    ExpectTheGamePlayed();
 }
 
 }  // namespace

@@ -39,9 +39,9 @@ class RunningHost {
   public:
     // On a port of its own choosing: one picked beforehand could be taken
     // by another program in between.
-    RunningHost() {
+    explicit RunningHost(const std::string& password = "") {
         std::string error;
-        started = host.Start(0, CollectKey, this, &error);
+        started = host.Start(0, password, CollectKey, this, &error);
         EXPECT_TRUE(started) << error;
         host.StreamFrom(&stream);
         port = host.Port();
@@ -49,6 +49,11 @@ class RunningHost {
             while (!stop) {
                 {
                     std::lock_guard<std::mutex> lock(mutex);
+                    if (fed < feed.size()) {
+                        size_t part = std::min<size_t>(FeedBytes, feed.size() - fed);
+                        stream.Append(feed.data() + fed, part);
+                        fed += part;
+                    }
                     host.Pump();
                     host.SendFrame();
                 }
@@ -67,7 +72,11 @@ class RunningHost {
         std::lock_guard<std::mutex> lock(mutex);
         return action(host);
     }
-    std::vector<Keystroke> Keys() {
+    struct Key {
+        Keystroke typed;
+        int player;
+    };
+    std::vector<Key> Keys() {
         std::lock_guard<std::mutex> lock(mutex);
         return keys;
     }
@@ -75,6 +84,13 @@ class RunningHost {
     void Write(const uint8_t* bytes, size_t size) {
         std::lock_guard<std::mutex> lock(mutex);
         stream.Append(bytes, size);
+    }
+    // Writes journal a few bytes at each pump (about a kilobyte a second), as
+    // a game that goes on writes its journal.
+    void Feed(const std::vector<uint8_t>& journal) {
+        std::lock_guard<std::mutex> lock(mutex);
+        feed = journal;
+        fed = 0;
     }
 
     // The frames served so far: one SendFrame each.
@@ -88,14 +104,17 @@ class RunningHost {
     bool started = false;
 
   private:
-    static bool CollectKey(Keystroke key, void* context) {
-        static_cast<RunningHost*>(context)->keys.push_back(key);
+    static bool CollectKey(const NetKey& key, int player, void* context) {
+        static_cast<RunningHost*>(context)->keys.push_back({key.typed, player});
         return true;
     }
+    static constexpr size_t FeedBytes = 1;
     HostSession host;
     ByteChunks stream;
     std::mutex mutex;
-    std::vector<Keystroke> keys;
+    std::vector<Key> keys;
+    std::vector<uint8_t> feed;
+    size_t fed = 0;
     std::atomic<bool> stop{false};
     std::atomic<uint64_t> frames{0};
     std::thread server;
@@ -108,10 +127,31 @@ struct Joined {
         auto* self = static_cast<Joined*>(context);
         self->stream.insert(self->stream.end(), bytes, bytes + size);
     }
-    bool Join(uint16_t port, std::string* error, uint16_t version = NetVersion) {
-        return session.Start("127.0.0.1", port, Collect, this, 5000, error, version);
+    bool Join(uint16_t port, std::string* error, const JoinRequest& settings = {}) {
+        JoinRequest request = settings;
+        request.hostName = "127.0.0.1";
+        request.port = port;
+        request.timeoutMs = 5000;
+        return session.Start(request, Collect, this, error);
+    }
+    void SendKeys(const std::vector<Keystroke>& keys) {
+        std::vector<NetKey> sent;
+        for (const Keystroke& key : keys) sent.push_back({key, NoPlayAction});
+        session.SendKeys(sent.data(), sent.size());
     }
 };
+
+JoinRequest WithVersion(uint16_t version) {
+    JoinRequest request;
+    request.version = version;
+    return request;
+}
+
+JoinRequest WithPassword(const std::string& password) {
+    JoinRequest request;
+    request.password = password;
+    return request;
+}
 
 // Serves the joined sessions until done() or the deadline (a guard against
 // hanging, never part of what is checked).
@@ -150,7 +190,10 @@ TEST_F(NetSessionTest, ThreeMachinesGetTheWholeStreamAndTheFourthIsRefused) {
         std::string error;
         ASSERT_TRUE(joined.back()->Join(host.port, &error)) << error;
         EXPECT_EQ(joined.back()->session.Number(), i + 1);
+        EXPECT_EQ(joined.back()->session.Player(), i + 2);
+        EXPECT_TRUE(Reported("You are player " + std::to_string(i + 2)));
     }
+    EXPECT_TRUE(Reported("machine 3 joined from 127.0.0.1 as player 4"));
     Joined fourth;
     std::string error;
     EXPECT_FALSE(fourth.Join(host.port, &error));
@@ -159,8 +202,8 @@ TEST_F(NetSessionTest, ThreeMachinesGetTheWholeStreamAndTheFourthIsRefused) {
 
     for (size_t at = 40000; at < journal.size(); at += 777)
         host.Write(journal.data() + at, std::min<size_t>(777, journal.size() - at));
-    const Keystroke keys[] = {{'p', 25}, {'l', 38}, {';', 39}, {'\'', 40}, {'o', 24}};
-    for (auto& machine : joined) machine->session.SendKeys(keys, 5);
+    const std::vector<Keystroke> keys = {{'p', 25}, {'l', 38}, {';', 39}, {'\'', 40}, {'o', 24}};
+    for (auto& machine : joined) machine->SendKeys(keys);
     std::vector<Joined*> machines{joined[0].get(), joined[1].get(), joined[2].get()};
     PumpUntil(machines, [&] {
         for (Joined* machine : machines)
@@ -168,15 +211,19 @@ TEST_F(NetSessionTest, ThreeMachinesGetTheWholeStreamAndTheFourthIsRefused) {
         return host.Keys().size() == 15;
     });
     for (Joined* machine : machines) EXPECT_EQ(machine->stream, journal);
-    std::vector<Keystroke> received = host.Keys();
+    std::vector<RunningHost::Key> received = host.Keys();
     ASSERT_EQ(received.size(), 15u);
-    // Taken in turn from the three machines: each key three times.
+    // Taken in turn from the three machines, each for its own player.
     for (const Keystroke& key : keys)
-        EXPECT_EQ(std::count_if(received.begin(), received.end(),
-                                [&](const Keystroke& k) { return k.character == key.character; }),
-                  3);
-    EXPECT_TRUE(host.With([](HostSession& session) { return session.Status(); }).find("machine 3 127.0.0.1") !=
-                std::string::npos);
+        for (int player = 2; player <= 4; ++player)
+            EXPECT_EQ(std::count_if(received.begin(), received.end(),
+                                    [&](const RunningHost::Key& k) {
+                                        return k.typed.character == key.character && k.player == player;
+                                    }),
+                      1);
+    EXPECT_TRUE(
+        host.With([](HostSession& session) { return session.Status(); }).find("player 4: machine 3 127.0.0.1") !=
+        std::string::npos);
 
     host.Stop();
     host.With([](HostSession& session) {
@@ -218,7 +265,7 @@ TEST_F(NetSessionTest, AnotherVersionIsToldOnBothSides) {
     RunningHost host;
     Joined machine;
     std::string error;
-    EXPECT_FALSE(machine.Join(host.port, &error, NetVersion + 1));
+    EXPECT_FALSE(machine.Join(host.port, &error, WithVersion(NetVersion + 1)));
     const std::string ours = std::to_string(NetVersion), theirs = std::to_string(NetVersion + 1);
     EXPECT_NE(error.find("another version of Keldoran (network version " + ours + ", this machine " + ours + ")"),
               std::string::npos)
@@ -231,12 +278,17 @@ TEST_F(NetSessionTest, NoHostAtThePortIsToldPlainly) {
     uint16_t port = silent.Port();
     Joined machine;
     std::string error;
-    EXPECT_FALSE(machine.session.Start("127.0.0.1", port, Joined::Collect, &machine, 1000, &error));
+    JoinRequest request;
+    request.hostName = "127.0.0.1";
+    request.port = port;
+    request.timeoutMs = 1000;
+    EXPECT_FALSE(machine.session.Start(request, Joined::Collect, &machine, &error));
     EXPECT_EQ(error, "no Keldoran host answers at 127.0.0.1:" + std::to_string(port));
     // A label longer than 63 characters cannot be put in a name query, so
     // the lookup fails on this machine without asking any name server.
     const std::string unaskable = std::string(64, 'x') + ".invalid";
-    EXPECT_FALSE(machine.session.Start(unaskable, port, Joined::Collect, &machine, 1000, &error));
+    request.hostName = unaskable;
+    EXPECT_FALSE(machine.session.Start(request, Joined::Collect, &machine, &error));
     EXPECT_EQ(error, "cannot find the host " + unaskable);
 }
 
@@ -257,9 +309,12 @@ TEST_F(NetSessionTest, AHostThatGoesAwayEndsTheJoinedSession) {
     std::string where = "127.0.0.1:" + std::to_string(host->port);
     Joined machine;
     std::string error;
-    ASSERT_TRUE(machine.Join(host->port, &error)) << error;
+    JoinRequest briefly;
+    briefly.rejoinMs = 1000;  // tries to come back for a second, not a minute
+    ASSERT_TRUE(machine.Join(host->port, &error, briefly)) << error;
     host.reset();  // no End, no goodbye: as if the host's program were killed
     PumpUntil({&machine}, [&] { return machine.session.Ended(); });
+    EXPECT_TRUE(Reported("lost the connection to the host at " + where + ": reconnecting..."));
     EXPECT_FALSE(machine.session.StreamComplete());
     EXPECT_EQ(machine.session.EndReason(), "the host at " + where + " went away");
 }
@@ -277,17 +332,18 @@ TEST_F(NetSessionTest, AFloodOfKeysCostsTheOtherMachinesNothing) {
     ASSERT_TRUE(typist.Join(host.port, &error)) << error;
     const Keystroke floodKey{'z', 44};
     std::vector<Keystroke> floodKeys(KeyboardQueueSize, floodKey);
-    for (int i = 0; i < 200; ++i) flood.session.SendKeys(floodKeys.data(), floodKeys.size());
+    for (int i = 0; i < 200; ++i) flood.SendKeys(floodKeys);
     const Keystroke typed[] = {{'p', 25}, {'l', 38}, {';', 39}, {'\'', 40}, {'o', 24}};
-    for (const Keystroke& key : typed) typist.session.SendKeys(&key, 1);
+    for (const Keystroke& key : typed) typist.SendKeys({key});
     auto start = std::chrono::steady_clock::now();
     auto typedArrived = [&] {
-        std::vector<Keystroke> received = host.Keys();
-        return std::count_if(received.begin(), received.end(), [](const Keystroke& k) { return k.character != 'z'; });
+        std::vector<RunningHost::Key> received = host.Keys();
+        return std::count_if(received.begin(), received.end(),
+                             [](const RunningHost::Key& k) { return k.typed.character != 'z'; });
     };
     PumpUntil({&flood, &typist}, [&] { return typedArrived() == 5; });
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::vector<Keystroke> received = host.Keys();
+    std::vector<RunningHost::Key> received = host.Keys();
     EXPECT_EQ(typedArrived(), 5);
     size_t flooded = received.size() - size_t(typedArrived());
     EXPECT_LE(double(flooded), HostSession::KeyBurst + HostSession::KeysPerSecond * seconds + 1);
@@ -304,9 +360,11 @@ TEST_F(NetSessionTest, DelayAndLossBothWaysLoseNothing) {
     for (int i = 0; i < 2; ++i) {
         joined.push_back(std::make_unique<Joined>());
         std::string error;
-        ASSERT_TRUE(joined.back()->session.Start("127.0.0.1", relay.Port(), Joined::Collect, joined.back().get(), 10000,
-                                                 &error))
-            << error;
+        JoinRequest request;
+        request.hostName = "127.0.0.1";
+        request.port = relay.Port();
+        request.timeoutMs = 10000;
+        ASSERT_TRUE(joined.back()->session.Start(request, Joined::Collect, joined.back().get(), &error)) << error;
         machines.push_back(joined.back().get());
     }
     for (size_t at = 0; at < journal.size(); at += 300) {
@@ -315,7 +373,7 @@ TEST_F(NetSessionTest, DelayAndLossBothWaysLoseNothing) {
     }
     std::vector<Keystroke> keys;
     for (size_t i = 0; i < HostSession::KeysWaiting; ++i) keys.push_back({uint8_t('a' + i % 26), uint8_t(16 + i % 26)});
-    for (const Keystroke& key : keys) machines[0]->session.SendKeys(&key, 1);
+    for (const Keystroke& key : keys) machines[0]->SendKeys({key});
     PumpUntil(
         machines,
         [&] {
@@ -325,9 +383,106 @@ TEST_F(NetSessionTest, DelayAndLossBothWaysLoseNothing) {
         },
         60);
     for (Joined* machine : machines) EXPECT_EQ(machine->stream, journal);
-    std::vector<Keystroke> received = host.Keys();
+    std::vector<RunningHost::Key> received = host.Keys();
     ASSERT_EQ(received.size(), keys.size());
-    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(received[i].character, keys[i].character) << i;
+    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(received[i].typed.character, keys[i].character) << i;
+}
+
+TEST_F(NetSessionTest, AWrongOrMissingPasswordIsRefusedOnBothSides) {
+    const std::string password = "harbour lights";
+    RunningHost host(password);
+    const struct {
+        const char* what;
+        std::string given;
+        bool admitted;
+    } cases[] = {
+        {"none", "", false},
+        {"another", "harbour", false},
+        {"the same but for case", "Harbour lights", false},
+        {"the password", password, true},
+    };
+    for (const auto& c : cases) {
+        Reports.clear();
+        Joined machine;
+        std::string error;
+        EXPECT_EQ(machine.Join(host.port, &error, WithPassword(c.given)), c.admitted) << c.what;
+        if (c.admitted) continue;
+        EXPECT_NE(error.find("refused this machine: the host's game wants its password"), std::string::npos) << error;
+        EXPECT_TRUE(Reported("refused 127.0.0.1: wrong or missing password")) << c.what;
+    }
+    // The password is never written anywhere.
+    for (const std::string& line : Reports) EXPECT_EQ(line.find("harbour"), std::string::npos) << line;
+}
+
+TEST_F(NetSessionTest, AHostWithoutAPasswordTakesAMachineThatGivesOne) {
+    RunningHost host;
+    Joined machine;
+    std::string error;
+    EXPECT_TRUE(machine.Join(host.port, &error, WithPassword("anything"))) << error;
+}
+
+// An outage shorter than the network timeout is ridden out on the same
+// connection: the player is told, and the seat and the stream go on.
+TEST_F(NetSessionTest, AFiveSecondOutageKeepsTheSeatAndTheStream) {
+    RunningHost host;
+    Relay relay(host.port, 0, 0, 1, 5000);
+    ASSERT_NE(relay.Port(), 0);
+    Joined machine;
+    std::string error;
+    ASSERT_TRUE(machine.Join(relay.Port(), &error)) << error;
+    std::vector<uint8_t> journal = Journal(12000, 4);
+    host.Feed(journal);
+    std::atomic<bool> over{false};
+    std::thread outage([&] { over = relay.Outage(); });
+    PumpUntil({&machine}, [&] { return over.load(); });
+    outage.join();
+    ASSERT_TRUE(over);
+    PumpUntil({&machine}, [&] { return Reported("connected again"); });
+    EXPECT_TRUE(Reported("nothing from the host for 2 s: reconnecting..."));
+    machine.SendKeys({{'o', 24}});
+    PumpUntil(
+        {&machine}, [&] { return machine.stream.size() >= journal.size() && !host.Keys().empty(); }, 60);
+    EXPECT_EQ(machine.stream, journal);
+    ASSERT_EQ(host.Keys().size(), 1u);
+    EXPECT_EQ(host.Keys()[0].player, 2);
+    EXPECT_FALSE(machine.session.Ended());
+    EXPECT_FALSE(Reported("lost its connection"));
+}
+
+// An outage longer than the network timeout: the host keeps the seat (a
+// machine that joins meanwhile gets another), and the machine connects again
+// on its own, takes its seat back and gets the stream from where it stopped.
+TEST_F(NetSessionTest, ALostConnectionComesBackToTheSameSeat) {
+    RunningHost host;
+    Relay relay(host.port, 0, 0, 1, PeerTimeoutMaximumMs + 4000);
+    ASSERT_NE(relay.Port(), 0);
+    Joined machine;
+    std::string error;
+    ASSERT_TRUE(machine.Join(relay.Port(), &error)) << error;
+    std::vector<uint8_t> journal = Journal(24000, 5);
+    host.Feed(journal);
+    std::atomic<bool> over{false};
+    std::thread outage([&] { over = relay.Outage(); });
+    PumpUntil({&machine}, [&] { return Reported("machine 1 (player 2) lost its connection"); });
+    EXPECT_TRUE(Reported("its seat is kept for 60 s"));
+    Joined other;
+    ASSERT_TRUE(other.Join(host.port, &error)) << error;
+    EXPECT_EQ(other.session.Player(), 3);
+    PumpUntil({&machine, &other}, [&] { return over.load(); });
+    outage.join();
+    ASSERT_TRUE(over);
+    PumpUntil({&machine, &other}, [&] { return Reported("connected again: You are player 2"); });
+    EXPECT_TRUE(
+        Reported("lost the connection to the host at 127.0.0.1:" + std::to_string(relay.Port()) + ": reconnecting..."));
+    EXPECT_TRUE(Reported("machine 1 (player 2) is back from 127.0.0.1"));
+    machine.SendKeys({{'o', 24}});
+    PumpUntil(
+        {&machine, &other}, [&] { return machine.stream.size() >= journal.size() && !host.Keys().empty(); }, 60);
+    EXPECT_EQ(machine.stream, journal);
+    EXPECT_EQ(other.stream, journal);
+    ASSERT_EQ(host.Keys().size(), 1u);
+    EXPECT_EQ(host.Keys()[0].player, 2);
+    EXPECT_FALSE(machine.session.Ended());
 }
 
 }  // namespace

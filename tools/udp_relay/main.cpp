@@ -1,17 +1,21 @@
 // udp-relay: passes UDP datagrams between clients and one server on this
 // machine, late and not all of them, to try network play on a bad network.
 //
-//   udp-relay SERVER_PORT DELAY_MS LOSS_PERCENT [SEED]
+//   udp-relay SERVER_PORT DELAY_MS LOSS_PERCENT [SEED [OUTAGE_MS]]
 //
 // Listens on a free port of 127.0.0.1 and prints "port N" on stdout; every
 // datagram, either way, is dropped with the given chance (from a seeded
-// generator) or delivered DELAY_MS later. Runs until it is killed.
+// generator) or delivered DELAY_MS later. SIGUSR1 starts an outage: for
+// OUTAGE_MS (default 5000) every datagram is dropped, and "outage over" is
+// printed when it ends. Runs until it is killed.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +35,9 @@ struct Datagram {
     std::vector<uint8_t> bytes;
     bool operator>(const Datagram& other) const { return dueUs > other.dueUs; }
 };
+
+volatile sig_atomic_t OutageAsked = 0;
+void AskOutage(int) { OutageAsked = 1; }
 
 uint64_t NowUs() {
     using namespace std::chrono;
@@ -72,8 +79,8 @@ long Number(const char* text, long low, long high) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4 || argc > 5) {
-        std::fputs("usage: udp-relay SERVER_PORT DELAY_MS LOSS_PERCENT [SEED]\n", stderr);
+    if (argc < 4 || argc > 6) {
+        std::fputs("usage: udp-relay SERVER_PORT DELAY_MS LOSS_PERCENT [SEED [OUTAGE_MS]]\n", stderr);
         return 2;
     }
     sockaddr_in server{};
@@ -82,7 +89,10 @@ int main(int argc, char** argv) {
     server.sin_port = htons(uint16_t(Number(argv[1], 1, 65535)));
     uint64_t delayUs = uint64_t(Number(argv[2], 0, 60000)) * 1000;
     double loss = double(Number(argv[3], 0, 100)) / 100;
-    std::mt19937 random(uint32_t(argc == 5 ? Number(argv[4], 0, 0x7FFFFFFF) : 1));
+    std::mt19937 random(uint32_t(argc >= 5 ? Number(argv[4], 0, 0x7FFFFFFF) : 1));
+    uint64_t outageUs = uint64_t(argc == 6 ? Number(argv[5], 1, 600000) : 5000) * 1000;
+    uint64_t outageEndsUs = 0;  // 0: no outage
+    signal(SIGUSR1, AskOutage);
     std::bernoulli_distribution dropped(loss);
 
     int listener = LoopbackSocket(0);
@@ -96,8 +106,18 @@ int main(int argc, char** argv) {
     for (;;) {
         std::vector<pollfd> polls{{listener, POLLIN, 0}};
         for (const auto& entry : clientOf) polls.push_back({entry.first, POLLIN, 0});
+        if (OutageAsked) {
+            OutageAsked = 0;
+            outageEndsUs = NowUs() + outageUs;
+        }
+        if (outageEndsUs != 0 && NowUs() >= outageEndsUs) {
+            outageEndsUs = 0;
+            std::puts("outage over");
+            std::fflush(stdout);
+        }
         int timeoutMs =
             pending.empty() ? 100 : int((pending.top().dueUs > NowUs() ? pending.top().dueUs - NowUs() : 0) / 1000);
+        if (outageEndsUs != 0) timeoutMs = std::min(timeoutMs, int((outageEndsUs - NowUs()) / 1000) + 1);
         poll(polls.data(), polls.size(), timeoutMs);
         for (const pollfd& polled : polls) {
             if (!(polled.revents & POLLIN)) continue;
@@ -105,7 +125,7 @@ int main(int argc, char** argv) {
             socklen_t size = sizeof from;
             ssize_t got =
                 recvfrom(polled.fd, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &size);
-            if (got < 0 || dropped(random)) continue;
+            if (got < 0 || dropped(random) || outageEndsUs != 0) continue;
             Datagram datagram{NowUs() + delayUs, 0, {}, std::vector<uint8_t>(buffer.begin(), buffer.begin() + got)};
             if (polled.fd == listener) {
                 auto known = upstreamOf.find(Key(from));
@@ -124,8 +144,9 @@ int main(int argc, char** argv) {
         }
         while (!pending.empty() && pending.top().dueUs <= NowUs()) {
             const Datagram& due = pending.top();
-            sendto(due.fromSocket, due.bytes.data(), due.bytes.size(), 0, reinterpret_cast<const sockaddr*>(&due.to),
-                   sizeof due.to);
+            if (outageEndsUs == 0)
+                sendto(due.fromSocket, due.bytes.data(), due.bytes.size(), 0,
+                       reinterpret_cast<const sockaddr*>(&due.to), sizeof due.to);
             pending.pop();
         }
     }

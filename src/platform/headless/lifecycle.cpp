@@ -58,6 +58,7 @@ void HeadlessReset() {
     ResetHeadlessConsole();
     KeyQueueClear();
     SetKeystrokeHold(nullptr);
+    SetLocalKeyGate(nullptr);
     ClearIdleServices();
     JournalStop();
     ExitScreenshot.clear();

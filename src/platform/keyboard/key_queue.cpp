@@ -5,25 +5,51 @@
 
 namespace {
 Keystroke Buffer[KeyboardQueueSize];
-int Head = 0;  // oldest keystroke
+bool Joined[KeyboardQueueSize];  // typed on a joined machine
+int Head = 0;                    // oldest keystroke
 int Count = 0;
 bool (*Filter)(Keystroke) = nullptr;
+bool (*Gate)(Keystroke) = nullptr;
 bool (*Hold)(Keystroke) = nullptr;
+
+bool Append(Keystroke key, bool joined) {
+    if (Count == KeyboardQueueSize) return false;
+    int at = (Head + Count) % KeyboardQueueSize;
+    Buffer[at] = key;
+    Joined[at] = joined;
+    ++Count;
+    return true;
+}
+
 }  // namespace
 
 void SetKeystrokeFilter(bool (*filter)(Keystroke key)) { Filter = filter; }
 
+void SetLocalKeyGate(bool (*gate)(Keystroke key)) { Gate = gate; }
+
 void SetKeystrokeHold(bool (*hold)(Keystroke key)) { Hold = hold; }
 
 bool KeyQueuePush(Keystroke key) {
-    return (Filter != nullptr && Filter(key)) || (Hold != nullptr && Hold(key)) || KeyQueuePushUnfiltered(key);
+    if (Filter != nullptr && Filter(key)) return true;
+    if (Gate != nullptr && !Gate(key)) return true;
+    if (Hold != nullptr && Hold(key)) return true;
+    return Append(key, false);
 }
 
-bool KeyQueuePushUnfiltered(Keystroke key) {
-    if (Count == KeyboardQueueSize) return false;
-    Buffer[(Head + Count) % KeyboardQueueSize] = key;
-    ++Count;
-    return true;
+bool KeyQueuePushUnfiltered(Keystroke key) { return Append(key, false); }
+
+bool KeyQueuePushJoined(Keystroke key) { return Append(key, true); }
+
+void KeyQueueDropJoined() {
+    int kept = 0;
+    for (int i = 0; i < Count; ++i) {
+        int from = (Head + i) % KeyboardQueueSize, to = (Head + kept) % KeyboardQueueSize;
+        if (Joined[from]) continue;
+        Buffer[to] = Buffer[from];
+        Joined[to] = false;
+        ++kept;
+    }
+    Count = kept;
 }
 
 int KeyQueueCount() { return Count; }

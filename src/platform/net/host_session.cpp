@@ -5,6 +5,7 @@
 #include "platform/net/enet_events.h"
 #include "platform/net/enet_library.h"
 #include "platform/net/fair_delay.h"
+#include "platform/net/password.h"
 #include "platform/net/protocol.h"
 
 namespace {
@@ -39,7 +40,8 @@ HostSession::~HostSession() {
     if (host != nullptr) enet_host_destroy(host);
 }
 
-bool HostSession::Start(uint16_t wantedPort, KeySink keys, void* context, std::string* error) {
+bool HostSession::Start(uint16_t wantedPort, const std::string& sessionPassword, KeySink keys, void* context,
+                        std::string* error) {
     if (!StartEnet(error)) return false;
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
@@ -56,6 +58,7 @@ bool HostSession::Start(uint16_t wantedPort, KeySink keys, void* context, std::s
     machines.assign(host->peerCount, Machine{});
     keySink = keys;
     keyContext = context;
+    password = sessionPassword;
     port = enet_socket_get_address(host->socket, &address) == 0 ? address.port : wantedPort;
     NetReport("hosting network play on port " + std::to_string(port));
     return true;
@@ -69,18 +72,24 @@ void HostSession::Pump(uint32_t waitMs) {
     if (host == nullptr) return;
     ServeEnetEvents(host, waitMs, [this](const ENetEvent& event) {
         switch (event.type) {
-        case ENET_EVENT_TYPE_CONNECT:
-            Of(event.peer) = Machine{};
-            Of(event.peer).connected = true;
-            Of(event.peer).connectedAt = Of(event.peer).tokensAt = NetClockMs();
+        case ENET_EVENT_TYPE_CONNECT: {
+            Machine& machine = Of(event.peer);
+            machine = Machine{};
+            machine.connected = true;
+            machine.connectedAt = machine.tokensAt = NetClockMs();
+            machine.challenge = NewChallenge();
             enet_peer_timeout(event.peer, 0, PeerTimeoutMinimumMs, PeerTimeoutMaximumMs);
+            SendReliable(event.peer, ChallengePacket(machine.challenge));
             break;
+        }
         case ENET_EVENT_TYPE_RECEIVE: Receive(event.peer, event.packet->data, event.packet->dataLength); break;
-        case ENET_EVENT_TYPE_DISCONNECT: Leave(event.peer); break;
+        case ENET_EVENT_TYPE_DISCONNECT: Leave(event.peer, event.data); break;
         case ENET_EVENT_TYPE_NONE: break;
         }
     });
     DropSilentStrangers();
+    std::string freed = seats.Expire(NetClockMs());
+    if (!freed.empty()) NetReport("no machine came back for " + freed + ": the seat is free again");
     HandOnKeys();
     enet_host_flush(host);
 }
@@ -101,9 +110,9 @@ void HostSession::Receive(ENetPeer* peer, const uint8_t* data, size_t size) {
     }
     if (machine.number == 0) {
         if (message.type == NetMessageType::Hello)
-            Admit(peer, message.version);
+            Admit(peer, message.hello);
         else
-            Refuse(peer, uint8_t(RefuseReason::NotKeldoran));
+            Refuse(peer, RefuseReason::NotKeldoran, "it did not say Hello");
         return;
     }
     if (message.type != NetMessageType::Keys) {
@@ -113,8 +122,8 @@ void HostSession::Receive(ENetPeer* peer, const uint8_t* data, size_t size) {
     TakeKeys(&machine, message.keys);
 }
 
-void HostSession::TakeKeys(Machine* machine, const std::vector<Keystroke>& keys) {
-    for (const Keystroke& key : keys) {
+void HostSession::TakeKeys(Machine* machine, const std::vector<NetKey>& keys) {
+    for (const NetKey& key : keys) {
         if (machine->keys.size() >= KeysWaiting) break;  // a flood's rest is dropped
         machine->keys.push_back(key);
         machine->keysCameAt.push_back(NetClockMs());
@@ -139,7 +148,7 @@ void HostSession::HandOnKeys() {
             size_t at = (nextKeys + n) % machines.size();
             Machine& machine = machines[at];
             if (!due(at) || machine.keyTokens < 1) continue;
-            if (!keySink(machine.keys.front(), keyContext)) return;
+            if (!keySink(machine.keys.front(), machine.player, keyContext)) return;
             machine.keys.pop_front();
             machine.keysCameAt.pop_front();
             machine.keyTokens -= 1;
@@ -149,37 +158,74 @@ void HostSession::HandOnKeys() {
     }
 }
 
-void HostSession::Admit(ENetPeer* peer, uint16_t version) {
-    std::string from = AddressOf(peer);
-    if (version != NetVersion) {
-        NetReport("refused " + from + ": it runs network version " + std::to_string(version) + ", this host " +
-                  std::to_string(NetVersion));
-        Refuse(peer, uint8_t(RefuseReason::OtherVersion));
-        return;
-    }
-    int number = 1;
-    while (number <= MaxJoined &&
-           std::any_of(machines.begin(), machines.end(), [number](const Machine& m) { return m.number == number; }))
-        ++number;
-    if (number > MaxJoined) {
-        NetReport("refused " + from + ": " + std::to_string(MaxJoined) + " machines have joined already");
-        Refuse(peer, uint8_t(RefuseReason::Full));
-        return;
-    }
-    Of(peer).number = number;
-    SendReliable(peer, WelcomePacket(uint8_t(number)));
-    NetReport("machine " + std::to_string(number) + " joined from " + from + "; " + Status());
+void HostSession::Admit(ENetPeer* peer, const HelloFields& hello) {
+    if (hello.version != NetVersion)
+        return Refuse(
+            peer, RefuseReason::OtherVersion,
+            "it runs network version " + std::to_string(hello.version) + ", this host " + std::to_string(NetVersion));
+    // Without a password every proof is taken; the proof is checked in full
+    // either way, so that its time tells nothing.
+    bool proven = SameProof(hello.proof, PasswordProof(password, Of(peer).challenge));
+    if (!password.empty() && !proven) return Refuse(peer, RefuseReason::WrongPassword, "wrong or missing password");
+    if (hello.resume > (stream != nullptr ? stream->Size() : 0))
+        return Refuse(peer, RefuseReason::NotKeldoran, "it has more than was sent");
+    if (!Seat(peer, hello)) return;
+    Machine& machine = Of(peer);
+    std::string seat = "machine " + std::to_string(machine.number) + " (player " + std::to_string(machine.player) + ")";
+    if (hello.token != 0)
+        NetReport(seat + " is back from " + AddressOf(peer));
+    else
+        NetReport("machine " + std::to_string(machine.number) + " joined from " + AddressOf(peer) + " as player " +
+                  std::to_string(machine.player) + "; " + Status());
 }
 
-void HostSession::Refuse(ENetPeer* peer, uint8_t reason) {
-    SendReliable(peer, RefusePacket(static_cast<RefuseReason>(reason)));
+// Gives the machine its seat: its old one for a token, else a free one.
+bool HostSession::Seat(ENetPeer* peer, const HelloFields& hello) {
+    uint64_t token = hello.token != 0 ? hello.token : NewSeatToken();
+    int player = hello.token != 0 ? seats.Return(token) : seats.Give(token);
+    if (player == 0) {
+        if (hello.token != 0) {
+            Refuse(peer, RefuseReason::SeatGone, "its seat was not kept (it came back too late)");
+        } else {
+            Refuse(peer, RefuseReason::Full, std::to_string(MaxJoined) + " machines have joined already");
+        }
+        return false;
+    }
+    // The old connection of a machine that came back before this host saw it go.
+    for (size_t i = 0; i < machines.size(); ++i) {
+        if (machines[i].player != player || &host->peers[i] == peer) continue;
+        enet_peer_reset(&host->peers[i]);
+        machines[i] = Machine{};
+    }
+    Machine& machine = Of(peer);
+    machine.player = player;
+    machine.number = player - 1;
+    machine.sent = size_t(hello.resume);
+    SendReliable(peer, WelcomePacket(uint8_t(machine.number), uint8_t(player), token));
+    return true;
+}
+
+void HostSession::Refuse(ENetPeer* peer, RefuseReason reason, const std::string& why) {
+    NetReport("refused " + AddressOf(peer) + ": " + why);
+    SendReliable(peer, RefusePacket(reason));
     enet_peer_disconnect_later(peer, 0);
     Of(peer).connected = false;
 }
 
-void HostSession::Leave(ENetPeer* peer) {
+void HostSession::Leave(ENetPeer* peer, uint32_t data) {
     Machine& machine = Of(peer);
-    if (machine.number != 0) NetReport("machine " + std::to_string(machine.number) + " left; the game goes on");
+    if (machine.number != 0) {
+        std::string seat =
+            "machine " + std::to_string(machine.number) + " (player " + std::to_string(machine.player) + ")";
+        if (data == LeavingForGood) {
+            seats.Free(machine.player);
+            NetReport(seat + " left; the game goes on");
+        } else {
+            seats.Away(machine.player, NetClockMs());
+            NetReport(seat + " lost its connection; the game goes on, and its seat is kept for " +
+                      std::to_string(SeatTable::KeptMs / 1000) + " s");
+        }
+    }
     machine = Machine{};
 }
 
@@ -255,14 +301,16 @@ std::vector<HostSession::JoinedMachine> HostSession::Joined() const {
     for (int number = 1; number <= MaxJoined; ++number)
         for (size_t i = 0; i < machines.size(); ++i)
             if (machines[i].number == number)
-                joined.push_back({number, AddressOf(&host->peers[i]), host->peers[i].roundTripTime});
+                joined.push_back(
+                    {number, machines[i].player, AddressOf(&host->peers[i]), host->peers[i].roundTripTime});
     return joined;
 }
 
 std::string HostSession::Status() const {
     std::string text;
     for (const JoinedMachine& machine : Joined())
-        text += (text.empty() ? "" : ", ") + std::string("machine ") + std::to_string(machine.number) + " " +
-                machine.address + " " + std::to_string(machine.roundTripMs) + " ms";
+        text += (text.empty() ? "" : ", ") + std::string("player ") + std::to_string(machine.player) + ": machine " +
+                std::to_string(machine.number) + " " + machine.address + " " + std::to_string(machine.roundTripMs) +
+                " ms";
     return text.empty() ? "no machine joined" : "joined: " + text;
 }

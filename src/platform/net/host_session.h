@@ -1,7 +1,9 @@
-// The hosting end of network play: takes up to MaxJoined machines, streams
-// each the journal from the start (one copy, the journal's own, read where
-// each machine has got to) and hands the keystrokes they send to a sink (the
-// key queue in the game).
+// The hosting end of network play: takes up to MaxJoined machines (with the
+// session password, when there is one), gives each a seat, streams each the
+// journal from the start, or from where a returning machine stopped (one
+// copy, the journal's own, read where each machine has got to), and hands the
+// keys they send to a sink with the player of their seat (the key queue in
+// the game).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -12,15 +14,16 @@
 #include "platform/journal/byte_chunks.h"
 #include "platform/keyboard.h"
 #include "platform/net/protocol.h"
+#include "platform/net/seats.h"
 
 struct _ENetHost;
 struct _ENetPeer;
 
 class HostSession {
   public:
-    // Takes a joined machine's key, or refuses it while the game has no room
-    // (it is offered again later).
-    using KeySink = bool (*)(Keystroke key, void* context);
+    // Takes a key of the machine that plays player, or refuses it while the
+    // game has no room (it is offered again later).
+    using KeySink = bool (*)(const NetKey& key, int player, void* context);
     // Each machine's keys wait in a queue of their own (up to KeysWaiting;
     // more are dropped) and are handed on in turn, one machine's at a time,
     // at most KeysPerSecond a second each after a burst of KeyBurst: about
@@ -38,9 +41,9 @@ class HostSession {
     HostSession& operator=(const HostSession&) = delete;
     ~HostSession();
 
-    // Listens on every interface at port (0: any free port, see Port());
-    // false with *error when it cannot.
-    bool Start(uint16_t port, KeySink keys, void* context, std::string* error);
+    // Listens on every interface at port (0: any free port, see Port()); an
+    // empty password lets every machine in. False with *error when it cannot.
+    bool Start(uint16_t port, const std::string& password, KeySink keys, void* context, std::string* error);
     // The port it listens on, once started.
     uint16_t Port() const { return port; }
     // The socket it listens on (-1 before Start), for a sleep to wake at its data.
@@ -63,15 +66,19 @@ class HostSession {
     void Finish(uint32_t timeoutMs);
 
     int JoinedCount() const;
+    // True while a connected joined machine plays player (not while it is
+    // away and its seat kept: the host may stand in for it meanwhile).
+    bool SeatPresent(int player) const { return seats.Present(player); }
     // The fair delay for the joined machines' round trips (0: none joined).
     uint32_t KeyDelayMs() const;
     uint64_t MalformedPackets() const { return malformed; }
     uint64_t StreamPacketsSent() const { return streamPackets; }
-    // "machine 1 127.0.0.1 12 ms, ..." or "no machine joined".
+    // "player 2: machine 1 127.0.0.1 12 ms, ..." or "no machine joined".
     std::string Status() const;
-    // The joined machines by number: number, address, round trip.
+    // The joined machines by number: number, player, address, round trip.
     struct JoinedMachine {
         int number;
+        int player;
         std::string address;
         uint32_t roundTripMs;
     };
@@ -81,22 +88,25 @@ class HostSession {
     // One per ENet peer slot, at the same index.
     struct Machine {
         bool connected = false;
-        int number = 0;                   // 1..MaxJoined once welcomed
+        int number = 0;  // 1..MaxJoined once welcomed
+        int player = 0;  // its seat, number + 1
+        Challenge challenge{};
         uint32_t connectedAt = 0;         // ENet milliseconds
-        size_t sent = 0;                  // stream bytes sent to it so far
+        size_t sent = 0;                  // stream offset it has had up to (a returning machine's from its Hello)
         size_t inFlight = 0;              // of those, in packets not acknowledged yet
-        std::deque<Keystroke> keys;       // sent, not taken yet
+        std::deque<NetKey> keys;          // sent, not taken yet
         std::deque<uint32_t> keysCameAt;  // when each came (ENet milliseconds)
         double keyTokens = KeyBurst;
         uint32_t tokensAt = 0;  // ENet milliseconds
     };
-    void TakeKeys(Machine* machine, const std::vector<Keystroke>& keys);
+    void TakeKeys(Machine* machine, const std::vector<NetKey>& keys);
     void HandOnKeys();
 
     void Receive(_ENetPeer* peer, const uint8_t* data, size_t size);
-    void Admit(_ENetPeer* peer, uint16_t version);
-    void Refuse(_ENetPeer* peer, uint8_t reason);
-    void Leave(_ENetPeer* peer);
+    void Admit(_ENetPeer* peer, const HelloFields& hello);
+    bool Seat(_ENetPeer* peer, const HelloFields& hello);
+    void Refuse(_ENetPeer* peer, RefuseReason reason, const std::string& why);
+    void Leave(_ENetPeer* peer, uint32_t data);
     void SendStream(_ENetPeer* peer);
     bool AllSent() const;
     void DropSilentStrangers();
@@ -108,6 +118,8 @@ class HostSession {
     void* keyContext = nullptr;
     const ByteChunks* stream = nullptr;
     std::vector<Machine> machines;  // never resized after Start: packets in flight point into it
+    SeatTable seats;
+    std::string password;
     uint64_t malformed = 0;
     uint64_t streamPackets = 0;
     size_t nextKeys = 0;  // the machine whose keys go first next time

@@ -15,6 +15,7 @@
 #include "platform/net/fair_delay.h"
 #include "platform/net/host_session.h"
 #include "platform/net/join_session.h"
+#include "platform/net/seat_keys.h"
 
 namespace {
 
@@ -53,13 +54,20 @@ bool ParsePort(const std::string& text, uint16_t* port) {
     return true;
 }
 
-// Joined machines' keys leave most of the key queue to the host's own, and
-// they are for the game: the menu here does not take them.
-constexpr int JoinedKeysRoom = 4;
+bool PushHostKey(const NetKey& key, int player, void*) { return PushJoinedKey(key, player); }
 
-bool PushHostKey(Keystroke key, void*) {
-    if (KeyQueueCount() >= JoinedKeysRoom) return false;
-    KeyQueuePushUnfiltered(key);
+bool PlayedByJoined(int player) { return Host->SeatPresent(player); }
+bool HostKeyGate(Keystroke key) { return HostKeyActs(key, PlayedByJoined); }
+
+// --password WORD after --host or --join.
+bool TakePassword(std::vector<std::string>* arguments, NetPlayOptions* options, std::string* error) {
+    if (arguments->empty() || (*arguments)[0] != "--password") return true;
+    if (arguments->size() < 2 || (*arguments)[1].empty()) {
+        *error = "--password wants the session's password";
+        return false;
+    }
+    options->password = (*arguments)[1];
+    arguments->erase(arguments->begin(), arguments->begin() + 2);
     return true;
 }
 
@@ -139,9 +147,9 @@ bool ReadHostHeader(JournalHeader* header, std::string* error) {
 
 // The keystrokes typed here are the host's to take.
 void SendLocalKeys() {
-    Keystroke keys[KeyboardQueueSize];
+    NetKey keys[KeyboardQueueSize];
     size_t count = 0;
-    while (count < std::size(keys) && KeyQueuePop(&keys[count])) ++count;
+    for (Keystroke typed; count < std::size(keys) && KeyQueuePop(&typed);) keys[count++] = OwnKey(typed);
     if (count > 0) Join->SendKeys(keys, count);
 }
 
@@ -155,28 +163,8 @@ void KeepPace(bool caughtUp) {
     JournalSetPaced(!catchUp);
 }
 
-// The host's stream has bytes at least every quarter second; a longer
-// silence is an outage that ENet rides out until its timeout.
-constexpr uint32_t SilenceMs = 2000;
-uint64_t BytesSeen = 0;
-uint32_t BytesSeenAt = 0;
-bool Reconnecting = false;
-
-void TellOutages() {
-    if (Join->BytesReceived() != BytesSeen) {
-        BytesSeen = Join->BytesReceived();
-        BytesSeenAt = NetClockMs();
-        if (Reconnecting) NetReport("connected again");
-        Reconnecting = false;
-    } else if (!Reconnecting && !Join->Ended() && NetClockMs() - BytesSeenAt >= SilenceMs) {
-        Reconnecting = true;
-        NetReport("nothing from the host for " + std::to_string(SilenceMs / 1000) + " s: reconnecting...");
-    }
-}
-
 void ServeJoined(uint32_t waitMs, bool caughtUp) {
     Join->Pump(waitMs);
-    TellOutages();
     SendLocalKeys();
     if (!Join->Ended()) return KeepPace(caughtUp);
     // A whole stream ends the replay with its own end record; one cut off is a failure.
@@ -202,7 +190,7 @@ bool TakeNetPlayOptions(std::vector<std::string>* arguments, NetPlayOptions* opt
             }
             arguments->erase(arguments->begin());
         }
-        return true;
+        return TakePassword(arguments, options, error);
     }
     if (arguments->empty() || (*arguments)[0].empty() || (*arguments)[0][0] == '-') {
         *error = "--join wants the host's name or address, HOST or HOST:PORT";
@@ -221,7 +209,7 @@ bool TakeNetPlayOptions(std::vector<std::string>* arguments, NetPlayOptions* opt
         *error = "--join wants the host's name or address before the port, not " + where;
         return false;
     }
-    return true;
+    return TakePassword(arguments, options, error);
 }
 
 bool StartNetPlay(const NetPlayOptions& options, std::vector<std::string>* gameArguments, std::string* error) {
@@ -229,8 +217,13 @@ bool StartNetPlay(const NetPlayOptions& options, std::vector<std::string>* gameA
     case NetPlayOptions::Role::None: return true;
     case NetPlayOptions::Role::Host:
         Host = std::make_unique<HostSession>();
-        if (!Host->Start(options.port, PushHostKey, nullptr, error)) return false;
+        if (!Host->Start(options.port, options.password, PushHostKey, nullptr, error)) return false;
+        NetReport(
+            "this machine plays player 1 and every player no joined machine takes; joined machines take "
+            "players 2, 3 and 4 in turn");
         Host->StreamFrom(&JournalWrittenBytes());
+        // This keyboard's keys of the players joined machines play are dropped; the rest wait the fair delay.
+        SetLocalKeyGate(HostKeyGate);
         SetKeystrokeHold(HoldHostKey);
         SetIdleWakeSocket(Host->Socket());
         AddIdleService(ServeHost, nullptr);
@@ -238,18 +231,26 @@ bool StartNetPlay(const NetPlayOptions& options, std::vector<std::string>* gameA
         std::atexit(FinishHost);
         return true;
     case NetPlayOptions::Role::Join:
+        // Before the host's settings come with its journal.
+        TakeOwnKeyTable();
         Join = std::make_unique<JoinSession>();
         JournalReplayLive();
-        if (!Join->Start(options.hostName, options.port, FeedReplay, nullptr, JoinTimeoutMs, error)) return false;
+        JoinRequest request;
+        request.hostName = options.hostName;
+        request.port = options.port;
+        request.password = options.password;
+        request.timeoutMs = JoinTimeoutMs;
+        if (!Join->Start(request, FeedReplay, nullptr, error)) return false;
         JournalHeader header;
         if (!ReadHostHeader(&header, error)) return false;
-        BytesSeenAt = NetClockMs();
         *gameArguments = header.gameArguments;
         JournalSetPaced(false);
         JournalSetPump(PumpWaitingReplay, nullptr);
         AddIdleService(ServeJoinedIdle, nullptr);
         SetNetworkStatusSource([] {
-            return std::string("(joined): ") + (Join->Ended() ? Join->EndReason() : "following the host's game");
+            return std::string("(joined): ") +
+                   (Join->Ended() ? Join->EndReason()
+                                  : "player " + std::to_string(Join->Player()) + " in the host's game");
         });
         return true;
     }
@@ -269,14 +270,14 @@ NetPlayStatus NetStatus() {
     NetPlayStatus status;
     if (Host != nullptr) {
         status.role = NetPlayOptions::Role::Host;
-        status.machines.push_back({0, "", 0});
+        status.machines.push_back({0, "", 0, 1});
         for (const HostSession::JoinedMachine& machine : Host->Joined())
-            status.machines.push_back({machine.number, machine.address, machine.roundTripMs});
+            status.machines.push_back({machine.number, machine.address, machine.roundTripMs, machine.player});
     } else if (Join != nullptr) {
         status.role = NetPlayOptions::Role::Join;
         status.thisMachine = Join->Number();
-        if (!Join->Ended()) status.machines.push_back({0, "", Join->RoundTripMs()});
-        status.machines.push_back({Join->Number(), "", 0});
+        if (!Join->Ended()) status.machines.push_back({0, "", Join->RoundTripMs(), 1});
+        status.machines.push_back({Join->Number(), "", 0, Join->Player()});
     }
     return status;
 }

@@ -16,10 +16,12 @@ struct NetPlayOptions {
     enum class Role : uint8_t { None, Host, Join } role = Role::None;
     std::string hostName;  // Join
     uint16_t port = DefaultNetPort;
+    std::string password;  // empty: none; never shown, logged or journaled
 };
 
-// Takes --host [PORT] or --join HOST[:PORT] off the front of arguments.
-// False with *error when the option's value is not a port or a host.
+// Takes --host [PORT] or --join HOST[:PORT], each with an optional
+// --password WORD after it, off the front of arguments. False with *error
+// when the option's value is not a port or a host, or the password is missing.
 bool TakeNetPlayOptions(std::vector<std::string>* arguments, NetPlayOptions* options, std::string* error);
 
 // Host: the journal must be recording (JournalRecordTo) before this; its
@@ -39,6 +41,7 @@ struct NetMachineStatus {
     int number = 0;
     std::string address;       // empty for this machine
     uint32_t roundTripMs = 0;  // to the host (on the host: to that machine)
+    int player = 1;            // its player: the host plays 1 (and every player no machine holds)
 };
 struct NetPlayStatus {
     NetPlayOptions::Role role = NetPlayOptions::Role::None;
