@@ -146,9 +146,12 @@ check-package: package deps-new-machine
 # builds): the plain build, then its suite; the instrumented build, then the
 # sanitized suite and the fuzz runs; the browser and Windows builds once the
 # game folder is made, then their tests. Packages first, one install at a
-# time. Each stage's output is shown whole when it ends.
+# time. Each stage's output is shown whole when it ends. Under four cores the
+# stages run one after another: there the builds would starve the suites'
+# timed network games.
+TEST_STAGE_JOBS := $(shell [ $(JOBS) -ge 4 ] && echo -j || echo -j1)
 test: format-check deps
-	$(MAKE) -j -O --no-print-directory test-plain test-sanitized test-fuzz test-web test-windows
+	$(MAKE) $(TEST_STAGE_JOBS) -O --no-print-directory test-plain test-sanitized test-fuzz test-web test-windows
 
 # clang-format with the project's .clang-format, on every tracked C++ file.
 FORMAT_FILES = git ls-files '*.cpp' '*.h'
