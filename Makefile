@@ -171,9 +171,13 @@ format: deps-test
 format-check: deps-test
 	$(FORMAT_FILES) | xargs clang-format --dry-run --Werror
 
+# The suites run more tests than cores: most of them wait for programs they
+# started, and the ones that keep every core busy take a lock (tests.cmake).
+# Capped above the cores for the memory of the instrumented programs.
+SUITE_JOBS := $(shell echo $$(( $(JOBS) * 2 < $(JOBS) + 4 ? $(JOBS) * 2 : $(JOBS) + 4 )))
 test-plain: build
 	$(STAGE_START)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE windows
+	cd $(BUILD) && ctest --output-on-failure -j $(SUITE_JOBS) -LE windows
 	$(STAGE_END)
 
 sanitized-build: deps-test deps-fuzz
@@ -185,7 +189,7 @@ sanitized-build: deps-test deps-fuzz
 test-sanitized: fuzz
 	$(STAGE_START)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE windows
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(SUITE_JOBS) -LE windows
 	$(STAGE_END)
 
 fuzz: sanitized-build
