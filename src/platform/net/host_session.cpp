@@ -1,6 +1,7 @@
 #include "platform/net/host_session.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/net/enet_events.h"
 #include "platform/net/enet_library.h"
@@ -96,6 +97,7 @@ void HostSession::Pump(uint32_t waitMs) {
 
 void HostSession::SendFrame() {
     if (host == nullptr) return;
+    TellLostStream();
     for (size_t i = 0; i < machines.size(); ++i)
         if (machines[i].number != 0) SendStream(&host->peers[i]);
     enet_host_flush(host);
@@ -169,6 +171,11 @@ void HostSession::Admit(ENetPeer* peer, const HelloFields& hello) {
     if (!password.empty() && !proven) return Refuse(peer, RefuseReason::WrongPassword, "wrong or missing password");
     if (hello.resume > (stream != nullptr ? stream->Size() : 0))
         return Refuse(peer, RefuseReason::NotKeldoran, "it has more than was sent");
+    if (stream != nullptr && hello.resume < stream->FirstReadable())
+        return Refuse(peer, RefuseReason::StreamLost,
+                      std::string("it needs ") +
+                          (hello.resume == 0 ? "the game from its start" : "older parts of the game") +
+                          ", which this host lost with its temporary copy");
     if (!Seat(peer, hello)) return;
     Machine& machine = Of(peer);
     std::string seat = "machine " + std::to_string(machine.number) + " (player " + std::to_string(machine.player) + ")";
@@ -234,7 +241,7 @@ void HostSession::SendStream(ENetPeer* peer) {
     size_t size = stream != nullptr ? std::min(MaxStreamBytes, stream->Size() - machine.sent) : 0;
     if (size == 0 || machine.inFlight >= MaxBytesInFlight) return;
     std::vector<uint8_t> part(size);
-    stream->CopyOut(machine.sent, size, part.data());
+    if (!stream->CopyOut(machine.sent, size, part.data())) return LoseStream(peer);
     std::vector<uint8_t> bytes = StreamPacket(part.data(), size);
     ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
     if (packet == nullptr) return;
@@ -247,6 +254,27 @@ void HostSession::SendStream(ENetPeer* peer) {
     }
     machine.sent += size;
     ++streamPackets;
+}
+
+// The machine needs bytes this host no longer has: it cannot follow the game.
+void HostSession::LoseStream(ENetPeer* peer) {
+    Machine& machine = Of(peer);
+    NetReport("machine " + std::to_string(machine.number) + " (player " + std::to_string(machine.player) +
+              ") cannot be sent the rest of the game: this host lost it with its temporary copy");
+    seats.Free(machine.player);
+    SendReliable(peer, RefusePacket(RefuseReason::StreamLost));
+    enet_peer_disconnect_later(peer, 0);
+    machine = Machine{};
+}
+
+// The older part of the stream is lost once; the game goes on without it.
+void HostSession::TellLostStream() {
+    if (stream == nullptr || stream->SpillError() == 0 || lostStreamTold) return;
+    lostStreamTold = true;
+    NetReport(std::string("cannot keep the start of the game for machines that join later (writing a temporary "
+                          "file failed: ") +
+              std::strerror(stream->SpillError()) +
+              "); the game goes on, and machines that would need the lost part are refused");
 }
 
 bool HostSession::AllSent() const {

@@ -49,7 +49,8 @@ class HostSession {
     // The socket it listens on (-1 before Start), for a sleep to wake at its data.
     int Socket() const;
     // What the machines are sent: bytes that only grow, owned by the caller
-    // (the journal's), read at each SendFrame.
+    // (the journal's), read at each SendFrame. A machine that needs bytes
+    // the stream has lost (its spill file failed) is refused.
     void StreamFrom(const ByteChunks* bytes) { stream = bytes; }
     // Serves the network: handshakes, keys, departures. waitMs > 0 waits
     // that long for something to arrive when nothing has.
@@ -108,6 +109,8 @@ class HostSession {
     void Refuse(_ENetPeer* peer, RefuseReason reason, const std::string& why);
     void Leave(_ENetPeer* peer, uint32_t data);
     void SendStream(_ENetPeer* peer);
+    void LoseStream(_ENetPeer* peer);
+    void TellLostStream();
     bool AllSent() const;
     void DropSilentStrangers();
     Machine& Of(_ENetPeer* peer);
@@ -122,5 +125,6 @@ class HostSession {
     std::string password;
     uint64_t malformed = 0;
     uint64_t streamPackets = 0;
+    bool lostStreamTold = false;
     size_t nextKeys = 0;  // the machine whose keys go first next time
 };
