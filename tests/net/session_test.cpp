@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/net/enet_events.h"
 #include "platform/net/enet_library.h"
 #include "platform/net/host_session.h"
 #include "platform/net/join_session.h"
@@ -560,6 +561,61 @@ TEST_F(NetSessionTest, ALostConnectionComesBackToTheSameSeat) {
     ASSERT_EQ(host.Keys().size(), 1u);
     EXPECT_EQ(host.Keys()[0].player, 2);
     EXPECT_FALSE(machine.session.Ended());
+}
+
+// A machine that says Hello with a wrong password and stops as soon as the
+// refusal comes: it never acknowledges it, so ENet would keep it at the host
+// until its timeout.
+class LingeringRefused {
+  public:
+    explicit LingeringRefused(uint16_t port) {
+        client = enet_host_create(nullptr, 1, 1, 0, 0);
+        if (client == nullptr) return;
+        ENetAddress address{};
+        enet_address_set_host_ip(&address, "127.0.0.1");
+        address.port = port;
+        ENetPeer* peer = enet_host_connect(client, &address, 1, 0);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!refused && peer != nullptr && std::chrono::steady_clock::now() < deadline) {
+            ENetEvent event;
+            if (enet_host_service(client, &event, 5) <= 0 || event.type != ENET_EVENT_TYPE_RECEIVE) continue;
+            NetMessage message;
+            if (ReadNetMessage(event.packet->data, event.packet->dataLength, &message)) {
+                if (message.type == NetMessageType::Challenge) SendReliable(peer, HelloPacket({}));
+                refused = message.type == NetMessageType::Refuse;
+            }
+            enet_packet_destroy(event.packet);
+        }
+    }
+    ~LingeringRefused() {
+        if (client != nullptr) enet_host_destroy(client);
+    }
+    LingeringRefused(const LingeringRefused&) = delete;
+    LingeringRefused& operator=(const LingeringRefused&) = delete;
+    bool refused = false;
+
+  private:
+    ENetHost* client = nullptr;
+};
+
+// Refused machines that linger fill every slot the host has: they lose their
+// slots soon, and a machine with the password joins well before ENet's timeout.
+TEST_F(NetSessionTest, RefusedMachinesThatLingerLockNobodyOut) {
+    RunningHost host("harbour lights");
+    const size_t slots = host.With([](HostSession& session) { return session.Slots(); });
+    std::vector<std::unique_ptr<LingeringRefused>> refused;
+    for (size_t i = 0; i < slots; ++i) {
+        refused.push_back(std::make_unique<LingeringRefused>(host.port));
+        ASSERT_TRUE(refused.back()->refused) << i;
+    }
+    Joined machine;
+    JoinRequest request;
+    request.hostName = "127.0.0.1";
+    request.port = host.port;
+    request.password = "harbour lights";
+    request.timeoutMs = PeerTimeoutMinimumMs * 4 / 5;
+    std::string error;
+    EXPECT_TRUE(machine.session.Start(request, Joined::Collect, &machine, &error)) << error;
 }
 
 // The older part of the stream lost (a spill file that takes nothing): the

@@ -16,6 +16,9 @@ namespace {
 constexpr size_t SpareSlots = 8;
 // A connection that has not said Hello by then is not a Keldoran machine.
 constexpr uint32_t HelloTimeoutMs = 1000;
+// A refused machine has this long to take its refusal and go; one that does
+// not (ENet would wait out its timeout) loses its slot anyway.
+constexpr uint32_t RefusedLingerMs = 2000;
 // ENet's limit is for both ways: the largest stream packet, far below ENet's
 // default of 32 MB that a stranger could make this host gather.
 constexpr size_t LargestPacket = MaxStreamBytes + 1;
@@ -216,7 +219,9 @@ void HostSession::Refuse(ENetPeer* peer, RefuseReason reason, const std::string&
     NetReport("refused " + AddressOf(peer) + ": " + why);
     SendReliable(peer, RefusePacket(reason));
     enet_peer_disconnect_later(peer, 0);
-    Of(peer).connected = false;
+    Machine& machine = Of(peer);
+    machine.connected = false;
+    machine.refusedAt = std::max<uint32_t>(1, NetClockMs());
 }
 
 void HostSession::Leave(ENetPeer* peer, uint32_t data) {
@@ -259,12 +264,11 @@ void HostSession::SendStream(ENetPeer* peer) {
 // The machine needs bytes this host no longer has: it cannot follow the game.
 void HostSession::LoseStream(ENetPeer* peer) {
     Machine& machine = Of(peer);
-    NetReport("machine " + std::to_string(machine.number) + " (player " + std::to_string(machine.player) +
-              ") cannot be sent the rest of the game: this host lost it with its temporary copy");
+    std::string seat = "machine " + std::to_string(machine.number) + " (player " + std::to_string(machine.player) + ")";
     seats.Free(machine.player);
-    SendReliable(peer, RefusePacket(RefuseReason::StreamLost));
-    enet_peer_disconnect_later(peer, 0);
     machine = Machine{};
+    Refuse(peer, RefuseReason::StreamLost,
+           seat + " cannot be sent the rest of the game: this host lost it with its temporary copy");
 }
 
 // The older part of the stream is lost once; the game goes on without it.
@@ -284,9 +288,12 @@ bool HostSession::AllSent() const {
 }
 
 void HostSession::DropSilentStrangers() {
+    uint32_t now = NetClockMs();
     for (size_t i = 0; i < machines.size(); ++i) {
         Machine& machine = machines[i];
-        if (machine.connected && machine.number == 0 && NetClockMs() - machine.connectedAt > HelloTimeoutMs) {
+        bool silent = machine.connected && machine.number == 0 && now - machine.connectedAt > HelloTimeoutMs;
+        bool lingering = machine.refusedAt != 0 && now - machine.refusedAt > RefusedLingerMs;
+        if (silent || lingering) {
             enet_peer_disconnect_now(&host->peers[i], 0);
             machine = Machine{};
         }

@@ -67,6 +67,9 @@ class HostSession {
     void Finish(uint32_t timeoutMs);
 
     int JoinedCount() const;
+    // Connections it takes at once: more than MaxJoined, so that machines can
+    // be told why they are refused and strangers lock nobody out.
+    size_t Slots() const { return machines.size(); }
     // True while a connected joined machine plays player (not while it is
     // away and its seat kept: the host may stand in for it meanwhile).
     bool SeatPresent(int player) const { return seats.Present(player); }
@@ -93,6 +96,7 @@ class HostSession {
         int player = 0;  // its seat, number + 1
         Challenge challenge{};
         uint32_t connectedAt = 0;         // ENet milliseconds
+        uint32_t refusedAt = 0;           // ENet milliseconds; 0 while not refused
         size_t sent = 0;                  // stream offset it has had up to (a returning machine's from its Hello)
         size_t inFlight = 0;              // of those, in packets not acknowledged yet
         std::deque<NetKey> keys;          // sent, not taken yet
