@@ -32,6 +32,11 @@ void StreamPacketFreed(ENetPacket* packet) {
     *inFlight -= std::min(*inFlight, packet->dataLength);
 }
 
+// "machine 1 (player 2)", as the console names a joined machine.
+std::string SeatName(int number, int player) {
+    return "machine " + std::to_string(number) + " (player " + std::to_string(player) + ")";
+}
+
 std::string AddressOf(const ENetPeer* peer) {
     char name[64];
     if (enet_address_get_host_ip(&peer->address, name, sizeof name) != 0) return "?";
@@ -181,7 +186,7 @@ void HostSession::Admit(ENetPeer* peer, const HelloFields& hello) {
                           ", which this host lost with its temporary copy");
     if (!Seat(peer, hello)) return;
     Machine& machine = Of(peer);
-    std::string seat = "machine " + std::to_string(machine.number) + " (player " + std::to_string(machine.player) + ")";
+    std::string seat = SeatName(machine.number, machine.player);
     if (hello.token != 0)
         NetReport(seat + " is back from " + AddressOf(peer));
     else
@@ -227,8 +232,7 @@ void HostSession::Refuse(ENetPeer* peer, RefuseReason reason, const std::string&
 void HostSession::Leave(ENetPeer* peer, uint32_t data) {
     Machine& machine = Of(peer);
     if (machine.number != 0) {
-        std::string seat =
-            "machine " + std::to_string(machine.number) + " (player " + std::to_string(machine.player) + ")";
+        std::string seat = SeatName(machine.number, machine.player);
         if (data == LeavingForGood) {
             seats.Free(machine.player);
             NetReport(seat + " left; the game goes on");
@@ -264,7 +268,7 @@ void HostSession::SendStream(ENetPeer* peer) {
 // The machine needs bytes this host no longer has: it cannot follow the game.
 void HostSession::LoseStream(ENetPeer* peer) {
     Machine& machine = Of(peer);
-    std::string seat = "machine " + std::to_string(machine.number) + " (player " + std::to_string(machine.player) + ")";
+    std::string seat = SeatName(machine.number, machine.player);
     seats.Free(machine.player);
     machine = Machine{};
     Refuse(peer, RefuseReason::StreamLost,
