@@ -1,9 +1,6 @@
 # Network play (ENet): its own library, linked only into the programs that
 # play over the network and into the network tests and benchmark.
-# 1.3.15 or later: its first round-trip sample is taken as it is (older ones
-# start from a guess of 500 ms and come down slowly, which would hold the
-# host's keys at the fair delay's longest for a second after each join).
-pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet>=1.3.15)
+pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
 
 file(GLOB KELDORAN_PLATFORM_NET CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/net/*.cpp)
 list(FILTER KELDORAN_PLATFORM_NET EXCLUDE REGEX "_windows\\.cpp$")

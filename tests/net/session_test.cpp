@@ -655,20 +655,24 @@ TEST_F(NetSessionTest, AMachineThatNeedsTheLostStartIsRefusedOnBothSides) {
               1);
 }
 
-// Right after a join the fair delay holds keys for the measured round trip
-// (the relay's), not ENet's starting guess of half a second, which would hold
-// the host's keys the longest, MaxFairDelayMs, until ENet's estimate came down.
+// Right after a join the fair delay holds keys for the measured round trip:
+// at least the relay's, and no longer than the whole join took here (which
+// holds one round trip, however slow the machine is meanwhile), not ENet's
+// starting guess of half a second that its estimate comes down from.
 TEST_F(NetSessionTest, TheFairDelayIsTheMeasuredRoundTripFromTheJoinOn) {
-    constexpr int RoundTripMs = 150;
+    constexpr int RoundTripMs = 100;
     RunningHost host;
     Relay relay(host.port, RoundTripMs / 2, 0, 1);
     ASSERT_NE(relay.Port(), 0);
     Joined machine;
     std::string error;
+    auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(machine.Join(relay.Port(), &error)) << error;
+    auto joinMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     uint32_t delay = host.With([](HostSession& session) { return session.KeyDelayMs(); });
     EXPECT_GE(delay, uint32_t(RoundTripMs));
-    EXPECT_LT(delay, MaxFairDelayMs);
+    // ENet's clock counts whole milliseconds: a little more either side.
+    EXPECT_LE(delay, uint32_t(joinMs.count()) + 2) << "the join took " << joinMs.count() << " ms";
 }
 
 }  // namespace

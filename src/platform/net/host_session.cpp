@@ -184,6 +184,7 @@ void HostSession::Admit(ENetPeer* peer, const HelloFields& hello) {
                       std::string("it needs ") +
                           (hello.resume == 0 ? "the game from its start" : "older parts of the game") +
                           ", which this host lost with its temporary copy");
+    TakeRoundTrip(peer);
     if (!Seat(peer, hello)) return;
     Machine& machine = Of(peer);
     std::string seat = SeatName(machine.number, machine.player);
@@ -243,6 +244,20 @@ void HostSession::Leave(ENetPeer* peer, uint32_t data) {
         }
     }
     machine = Machine{};
+}
+
+// ENet starts from a guess of half a second and, unless its first sample is
+// taken as it is (not always: it depends on what the peer's first packets
+// were), comes down to the true round trip over many acknowledgements; the
+// fair delay would hold the host's keys at its longest meanwhile. The
+// challenge went out at connect and the Hello answers it: one round trip,
+// measured (with the joined machine's time to answer, so ENet's own figure
+// stays when it is lower).
+void HostSession::TakeRoundTrip(ENetPeer* peer) {
+    uint32_t measured = std::max<uint32_t>(1, NetClockMs() - Of(peer).connectedAt);
+    if (measured >= peer->roundTripTime) return;
+    peer->roundTripTime = peer->lastRoundTripTime = measured;
+    peer->roundTripTimeVariance = (measured + 1) / 2;
 }
 
 void HostSession::SendStream(ENetPeer* peer) {

@@ -112,6 +112,7 @@ class HostSession {
     bool Seat(_ENetPeer* peer, const HelloFields& hello);
     void Refuse(_ENetPeer* peer, RefuseReason reason, const std::string& why);
     void Leave(_ENetPeer* peer, uint32_t data);
+    void TakeRoundTrip(_ENetPeer* peer);
     void SendStream(_ENetPeer* peer);
     void LoseStream(_ENetPeer* peer);
     void TellLostStream();
