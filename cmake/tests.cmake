@@ -13,7 +13,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/precompiled.cmake)
 # level generator and checker, which keep every core busy.
 set(KELDORAN_SLOW_TESTS_data DataFiles.TheGenerator* GameFolder.* Generator.* Levels.*)
 set(KELDORAN_SLOW_LOCK_data level_generator)
-set(KELDORAN_SLOW_TESTS_net NetworkGameTest.* NetSessionTest.*)
+set(KELDORAN_SLOW_TESTS_net NetworkGameTest.* NetSessionTest.* LateJoinerTest.*)
 set(KELDORAN_SLOW_TESTS_platform JournalSessionTest.*)
 file(GLOB KELDORAN_TEST_AREAS LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/*)
 foreach(area IN LISTS KELDORAN_TEST_AREAS)
