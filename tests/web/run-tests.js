@@ -524,6 +524,9 @@ for (const [what, reason, setup] of StorageFailures) {
     check(told === 1, `the notice tells "${reason}" ${told} times: "${await notice()}"`);
     page.keldoran.trace = [];
     await press(page, "KeyS");
+    // The menu's idle display (after eight seconds without a key) may have
+    // begun meanwhile: the key then waits through its fades for the menu.
+    await waitForTrace(page, "MenuChoice choice=", 15000);
     await waitForTrace(page, "TYPE NUMBER OF EPISODE", 5000);
   }, {setup}]);
 }
