@@ -304,19 +304,17 @@ TEST_F(NetworkGameTest, EachJoinedMachinePlaysItsOwnSeatWithItsOwnKeys) {
         Shots(3) + Script{"key p",  // player 2's up: not the host's to press now
                           "wait 1", "key Esc", "wait-for QuitQuestion", "wait 1", "key n"} +
         GameOverShot + Script{"wait 1", "key Space"} + MenuShot + Script{"wait 2", "key x"};
-    const Script oneScript = Script{"wait-for ReadyPrompt player=1", "key q", "key f",  // neither is player 1's fire
-                                    "wait-for ReadyPrompt player=2", "key f"} +  // its own fire: player 2 is ready
-                             Shots(3) +
-                             Script{"key d",
-                                    "key Esc",
-                                    "key y",  // player 1's key, the quit key and Y
-                                    "wait-for QuitQuestion",
-                                    "key f",  // would answer the host's quit question
-                                    "wait-for QuitAnswer",
-                                    "key k"} +  // its own right: to the gem
-                             GameOverShot +
-                             Script{"key Space", "wait-for NameEntry player=2", "type ace", "wait 1", "key Enter"} +
-                             MenuShot + Script{"key x"};
+    const Script oneScript =
+        Script{// At player 1's prompt: neither is player 1's fire. Then its own fire.
+               "wait-for ReadyPrompt player=1", "key q", "key f", "wait-for ReadyPrompt player=2", "key f"} +
+        Shots(3) +
+        Script{// In play player 1's key, the quit key and Y; at the question F, the
+               // host's Y of player 2; after it its own right, to the gem.
+               "key d", "key Esc", "key y", "wait-for QuitQuestion", "key f", "wait-for QuitAnswer", "key k"} +
+        GameOverShot +
+        Script{// Up would end the host's game-over screen; came late, name entry ignores it.
+               "key Up", "wait-for NameEntry player=2", "type ace", "wait 1", "key Enter"} +
+        MenuShot + Script{"key x"};
     const Script twoScript = Script{"wait-for ReadyPrompt player=3", "key q"} + Shots(3) + GameOverShot +
                              Script{"wait-for NameEntry player=2", "type zz"} + MenuShot + Script{"key x"};
     auto hostFiles = [](const std::string& folder) {
