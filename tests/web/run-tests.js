@@ -57,9 +57,12 @@ async function waitForScreen(page, name, timeout, ignore = null) {
   check(matched, `the ${name} screen never matched the headless backend's (last: ${last} pixels differ)`);
 }
 
+// Each key's release is sent with its press, not after the page took the
+// press: on a loaded machine that wait may outlast the typematic delay, and
+// the game would see a held key repeat.
 async function press(page, ...codes) {
   for (const code of codes) {
-    await page.keyboard.press(code);
+    await Promise.all([page.keyboard.down(code), page.keyboard.up(code)]);
     await sleep(60);
   }
 }
@@ -71,8 +74,8 @@ async function pressLayoutKeys(page, ...keys) {
   for (const [code, key] of keys) {
     const shift = key.length === 1 && key !== key.toLowerCase() ? 8 : 0;
     const text = key.length === 1 ? {text: key} : {};
-    await session.send("Input.dispatchKeyEvent", {type: "keyDown", code, key, modifiers: shift, ...text});
-    await session.send("Input.dispatchKeyEvent", {type: "keyUp", code, key, modifiers: shift});
+    await Promise.all([session.send("Input.dispatchKeyEvent", {type: "keyDown", code, key, modifiers: shift, ...text}),
+                       session.send("Input.dispatchKeyEvent", {type: "keyUp", code, key, modifiers: shift})]);
     await sleep(60);
   }
 }
