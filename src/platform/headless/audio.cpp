@@ -133,6 +133,11 @@ void AudioDeviceClose() {
     NextAudioChunkAt = UINT64_MAX;
 }
 
+// The fill routine runs under the device lock: the kit changes the mixer
+// itself.
+bool AudioDeviceTakesCommands() { return false; }
+void AudioDeviceSend(const uint8_t*, int) {}
+
 void AudioDeviceLock() { ++LockDepth; }
 
 void AudioDeviceUnlock() {
