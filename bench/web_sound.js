@@ -157,7 +157,7 @@ async function browserBuild(web, isolated) {
         set: (value) => {
           const onTrace = value.onTrace;
           hooks = Object.assign(value, {onTrace: (line) => {
-            if (line.startsWith("PlaySample")) window.keldoranEffectTimes.push(Date.now());
+            if (line.includes("PlaySample")) window.keldoranEffectTimes.push(Date.now());
             if (onTrace) onTrace(line);
           }});
         },

@@ -116,11 +116,15 @@ void SoundPoll() {
 int SetVoices(int16_t count, int16_t amplification) {
     std::string fields = "count=" + std::to_string(count) + " amplification=" + std::to_string(amplification);
     if (KitMode == KitDriver::Closed) return Traced("SetVoices", fields, -1);
-    KitLock();
-    KitVoiceCount = std::clamp<int>(count, 0, KitVoices);
-    KitAmplification = std::clamp<int>(amplification, 0, 255);
-    KitUnlock();
-    if (KitMode == KitDriver::Remote) RemoteSetVoices(KitVoiceCount, KitAmplification);
+    int voices = std::clamp<int>(count, 0, KitVoices), gain = std::clamp<int>(amplification, 0, 255);
+    if (KitMode == KitDriver::Remote) {
+        RemoteSetVoices(voices, gain);
+    } else {
+        KitLock();
+        KitVoiceCount = voices;
+        KitAmplification = gain;
+        KitUnlock();
+    }
     return Traced("SetVoices", fields, 0);
 }
 
@@ -140,10 +144,13 @@ int PlayMusic(ModuleRecord* module) {
 
 int StopMusic() {
     if (KitMode == KitDriver::Closed) return Traced("StopMusic", "", -1);
-    if (KitMode == KitDriver::Remote) RemoteStopMusic();
-    KitLock();
-    PlayerStop();
-    KitUnlock();
+    if (KitMode == KitDriver::Remote) {
+        RemoteStopMusic();
+    } else {
+        KitLock();
+        PlayerStop();
+        KitUnlock();
+    }
     MusicPlaying = false;
     return Traced("StopMusic", "", 0);
 }
@@ -151,10 +158,13 @@ int StopMusic() {
 int SetMusicVolume(uint8_t volume) {
     std::string fields = "volume=" + std::to_string(volume);
     if (KitMode == KitDriver::Closed) return Traced("SetMusicVolume", fields, -1);
-    KitLock();
-    KitMusicVolume = volume;
-    KitUnlock();
-    if (KitMode == KitDriver::Remote) RemoteSetMusicVolume(volume);
+    if (KitMode == KitDriver::Remote) {
+        RemoteSetMusicVolume(volume);
+    } else {
+        KitLock();
+        KitMusicVolume = volume;
+        KitUnlock();
+    }
     return Traced("SetMusicVolume", fields, 0);
 }
 
@@ -194,8 +204,9 @@ void DiscardSample(SampleRecord* sample) {
     if (!sample) return;
     // A voice still playing the sample's data would read freed memory: it
     // stops here.
-    if (KitMode == KitDriver::Remote) RemoteForgetSample(sample);
-    if (KitMode != KitDriver::Closed && sample->SampleData) {
+    if (KitMode == KitDriver::Remote) {
+        RemoteForgetSample(sample);
+    } else if (KitMode != KitDriver::Closed && sample->SampleData) {
         KitLock();
         VoiceForgetData(sample->SampleData, sample->SampleLength);
         KitUnlock();

@@ -16,27 +16,35 @@ mergeInto(LibraryManager.library, {
     statsWanted: [],   // who waits for the worklet's counts
 
     // Runs the mixer module and keeps the counts that a listener cares
-    // about: the gaps (the output's clock fell behind the wall clock, as when
-    // the audio thread missed its turn) and the onsets (a sound after at
-    // least 50 ms of silence, by Date.now(), which the page's clock can be
-    // compared with). The worklet and the page share it.
+    // about: the gaps (the output's clock fell behind the wall clock for
+    // good: time the audio thread lost, as when it missed its turn) and the
+    // onsets (a sound after at least 50 ms of silence, by Date.now(), which
+    // the page's clock can be compared with). The worklet and the page share it.
     hostMixer: function(instance, rate, path) {
       const mixer = instance.exports;
       if (mixer._initialize) mixer._initialize();
       const stats = {path: path, gaps: 0, gapFrames: 0, loudQuanta: 0, onsets: [], damaged: 0};
-      let held = false, silentQuanta = 1000, frames = 0, firstAt = 0, counted = 0, least = Infinity;
+      let held = false, silentQuanta = 1000, frames = 0, firstAt = 0;
+      // How far the output's clock is behind the wall clock at the least, in
+      // this second and the last (the output takes blocks in bursts): lost
+      // time shows as the least growing from one second to the next.
+      let leastBehind = Infinity, secondFrames = 0, floor = null;
       const listen = (left, right) => {
         const now = Date.now();
         if (frames === 0) firstAt = now;
-        const behind = now - firstAt - frames * 1000 / rate;
-        least = Math.min(least, behind);
-        // Late by more than two blocks beyond the steadiest it ran: a gap.
-        if (behind - least - counted > 2 * left.length * 1000 / rate) {
-          ++stats.gaps;
-          stats.gapFrames += Math.round((behind - least - counted) * rate / 1000);
-          counted = behind - least;
-        }
+        leastBehind = Math.min(leastBehind, now - firstAt - frames * 1000 / rate);
         frames += left.length;
+        secondFrames += left.length;
+        if (secondFrames >= rate) {
+          const lost = floor === null ? 0 : leastBehind - floor;
+          if (lost > 2 * left.length * 1000 / rate) {
+            ++stats.gaps;
+            stats.gapFrames += Math.round(lost * rate / 1000);
+          }
+          floor = leastBehind;
+          leastBehind = Infinity;
+          secondFrames = 0;
+        }
         let loud = false;
         for (let i = 0; i < left.length && !loud; ++i) loud = left[i] !== 0 || right[i] !== 0;
         if (!loud) {
