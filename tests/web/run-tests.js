@@ -403,7 +403,9 @@ async function expectSilence(page, what) {
 async function effectAfterFire(page) {
   await expectSilence(page, "the game before the shot");
   const pressed = await page.evaluate(() => Date.now());
-  await press(page, "KeyQ");
+  await page.keyboard.down("KeyQ");
+  await sleep(200);
+  await page.keyboard.up("KeyQ");
   return waitFor(async () => (await soundHeard(page)).onsets.some((time) => time >= pressed), 5000);
 }
 
@@ -430,6 +432,9 @@ Tests.push(["the mixer plays the music and a key's effect in the audio thread, o
       await waitForTrace(visit, "TYPE NUMBER OF EPISODE", 5000);
       await press(visit, "Digit1");
       await waitForTrace(visit, "LevelStart", 5000);
+      // Both players ready.
+      await sleep(1000);
+      await press(visit, "KeyQ", "KeyO");
       check(await effectAfterFire(visit), `${what}: no sound after player 1's fire key`);
     } finally {
       server.close();
