@@ -386,18 +386,71 @@ async function expectSound(page, what) {
   return heard;
 }
 
-Tests.push(["the sound goes through memory shared with the audio thread where the page is isolated, as messages " +
-            "where not; the service worker isolates the second visit to a plain host", async (page, {browser}) => {
-  await waitForTrace(page, "PlayMusic file=MENU.AFM", 30000);
-  const isolated = await expectSound(page, "a host with the isolation headers");
-  check(isolated.path === "ring", `a host with the isolation headers: the sound went as ${isolated.path}`);
+// Waits until the worklet has been silent a while; what it heard.
+async function expectSilence(page, what) {
+  let last = -1, heard = null;
+  check(await waitFor(async () => {
+    heard = await soundHeard(page);
+    const still = heard.loudQuanta === last;
+    last = heard.loudQuanta;
+    return still;
+  }, 10000, 300), `${what}: the sound went on`);
+  return heard;
+}
+
+// Fires player 1's weapon in a quiet moment of a game; true when the mixer
+// played a sound that began after the key.
+async function effectAfterFire(page) {
+  await expectSilence(page, "the game before the shot");
+  const pressed = await page.evaluate(() => Date.now());
+  await page.keyboard.down("KeyQ");
+  await sleep(200);
+  await page.keyboard.up("KeyQ");
+  return waitFor(async () => (await soundHeard(page)).onsets.some((time) => time >= pressed), 5000);
+}
+
+// Where the mixer runs: in the audio thread whether or not the host isolates
+// the page, on the page where there is no worklet. Each plays the menu's
+// music and a shot's effect.
+const MixerPlaces = [
+  ["a host with the isolation headers", {isolated: true}, null, "worklet"],
+  ["a plain host", {isolated: false}, null, "worklet"],
+  ["a page without a worklet", {isolated: true},
+   () => Object.defineProperty(BaseAudioContext.prototype, "audioWorklet", {get: () => undefined}), "page"],
+];
+Tests.push(["the mixer plays the music and a key's effect in the audio thread, on the page where there is no worklet",
+            async (page, {browser}) => {
+  for (const [what, hostOptions, setup, expected] of MixerPlaces) {
+    const server = await serveFolder(path.join(build, "web"), hostOptions);
+    const visit = await openGame(browser, `http://127.0.0.1:${server.address().port}/`, {setup});
+    try {
+      await waitForTrace(visit, "PlayMusic file=MENU.AFM", 30000);
+      const heard = await expectSound(visit, `${what}: the menu's music`);
+      check(heard.path === expected, `${what}: the mixer ran in the ${heard.path}, not in the ${expected}`);
+      check(heard.damaged === 0, `${what}: ${heard.damaged} batches of the kit's commands were damaged`);
+      await press(visit, "KeyS");
+      await waitForTrace(visit, "TYPE NUMBER OF EPISODE", 5000);
+      await press(visit, "Digit1");
+      await waitForTrace(visit, "LevelStart", 5000);
+      // Both players ready.
+      await sleep(1000);
+      await press(visit, "KeyQ", "KeyO");
+      check(await effectAfterFire(visit), `${what}: no sound after player 1's fire key`);
+    } finally {
+      server.close();
+      await visit.browserContext().close();
+    }
+  }
+}]);
+
+Tests.push(["the service worker isolates the second visit to a plain host", async (page, {browser}) => {
   const server = await serveFolder(path.join(build, "web"), {isolated: false});
   const visit = await openGame(browser, `http://127.0.0.1:${server.address().port}/`);
   try {
-    for (const [what, expected] of [["a plain host's first visit", "messages"], ["its second visit", "ring"]]) {
+    for (const [what, expected] of [["a plain host's first visit", false], ["its second visit", true]]) {
       await waitForTrace(visit, "PlayMusic file=MENU.AFM", 30000);
-      const heard = await expectSound(visit, what);
-      check(heard.path === expected, `${what}: the sound went as ${heard.path}, not as ${expected}`);
+      const isolated = await visit.evaluate(() => self.crossOriginIsolated);
+      check(isolated === expected, `${what}: the page is ${isolated ? "" : "not "}isolated`);
       check(await waitFor(() => visit.evaluate(() => !!navigator.serviceWorker.controller), 20000),
             "no service worker took the page");
       visit.keldoran.trace = [];
@@ -409,6 +462,19 @@ Tests.push(["the sound goes through memory shared with the audio thread where th
   }
 }]);
 
+// The player's menu: Down three times reaches "Mute", Right turns it over.
+Tests.push(["the player's mute silences the mixer in the audio thread and turning it off brings the music back",
+            async (page) => {
+  await waitForTrace(page, "PlayMusic file=MENU.AFM", 30000);
+  await expectSound(page, "the menu's music");
+  const toggleMute = () => press(page, "F10", "ArrowDown", "ArrowDown", "ArrowDown", "ArrowRight", "F10");
+  await toggleMute();
+  const muted = await expectSilence(page, "muted");
+  await toggleMute();
+  check(await waitFor(async () => (await soundHeard(page)).loudQuanta > muted.loudQuanta, 10000),
+        "the music did not come back after mute was turned off");
+}]);
+
 Tests.push(["the player's menu holds the sound: silence that is no gap while it is open, the music goes on after",
             async (page) => {
   await waitForTrace(page, "PlayMusic file=MENU.AFM", 30000);
@@ -416,13 +482,7 @@ Tests.push(["the player's menu holds the sound: silence that is no gap while it 
   const heldAt = Date.now();
   await press(page, "F10");
   // Held: two looks at the worklet a little apart find no more sound.
-  let last = -1, heard = null;
-  check(await waitFor(async () => {
-    heard = await soundHeard(page);
-    const still = heard.loudQuanta === last;
-    last = heard.loudQuanta;
-    return still;
-  }, 10000, 300), "the music played on under the player's menu");
+  const heard = await expectSilence(page, "under the player's menu");
   await press(page, "F10");
   // A stall of the loaded machine may make a gap meanwhile, but not one as long as the pause.
   const gap = (heard.gapFrames - before.gapFrames) / heard.rate * 1000, held = Date.now() - heldAt;

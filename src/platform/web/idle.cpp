@@ -1,8 +1,8 @@
 // The waits of the game (the rule is RealTimeWait): serve every device, then give the browser control
 // until the next thing falls due, and deliver the timer ticks that fell due.
 // The game's waits are plain loops; ASYNCIFY turns each sleep here into a
-// return to the browser's event loop, which delivers input, draws the page
-// and runs the audio meanwhile.
+// return to the browser's event loop, which delivers input and draws the
+// page meanwhile.
 #include <algorithm>
 #include <cmath>
 #include <emscripten.h>
@@ -24,7 +24,8 @@ double Milliseconds(uint64_t microseconds) {
 // Serves the devices; returns when the earliest of them falls due again.
 double ServeDevices(double now) {
     RunIdleServices();
-    double due = std::min({ServeKeyRepeat(now), ServePointerButtons(now), ServeAudio(now)});
+    double due = std::min(ServeKeyRepeat(now), ServePointerButtons(now));
+    ServeAudio();
     ServePrinter();
     ServeSavedFiles();
     PresentOnRefreshIfChanged();
