@@ -125,7 +125,57 @@ function screenNow(page) {
   });
 }
 
+// The canvas as the browser composes it (a screenshot, not the game's
+// memory): the centre of each of the 320 x 200 pixels, as RGB triples.
+async function composedScreen(page) {
+  const area = await page.$eval("#screen", (screen) => {
+    const rect = screen.getBoundingClientRect();
+    return {x: rect.left, y: rect.top, width: rect.width, height: rect.height};
+  });
+  const png = await page.screenshot({clip: area, encoding: "base64"});
+  return Buffer.from(await page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + data;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const shot = context.getImageData(0, 0, image.width, image.height).data;
+    const rgb = [];
+    for (let y = 0; y < 200; ++y) {
+      for (let x = 0; x < 320; ++x) {
+        const at = 4 * (Math.floor((y + 0.5) * image.height / 200) * image.width + Math.floor((x + 0.5) * image.width / 320));
+        rgb.push(shot[at], shot[at + 1], shot[at + 2]);
+      }
+    }
+    return rgb;
+  }, png));
+}
+
+// Pixels of two 320 x 200 RGB screens that differ, inside box or outside it.
+function differingPixels(one, other, box, inside) {
+  let count = 0;
+  for (let y = 0; y < 200; ++y) {
+    for (let x = 0; x < 320; ++x) {
+      if ((x >= box.left && x < box.right && y >= box.top && y < box.bottom) !== inside) continue;
+      const i = 3 * (y * 320 + x);
+      if (one[i] !== other[i] || one[i + 1] !== other[i + 1] || one[i + 2] !== other[i + 2]) ++count;
+    }
+  }
+  return count;
+}
+
 const Tests = [
+  ["the page shows the menu, square-edged, and its colour cycling goes on", async (page) => {
+    await waitForScreen(page, "menu", 30000, MenuAnimation);
+    let first = null, last = -1;
+    check(await waitFor(async () => (last = differingPixels(first = await composedScreen(page), Reference.menu,
+                                                            MenuAnimation, false)) === 0, 5000),
+          `the page shows ${last} pixels of the menu other than the game`);
+    check(await waitFor(async () => differingPixels(await composedScreen(page), first, MenuAnimation, true) > 0, 5000),
+          "the menu's animation stands still on the page");
+  }],
+
   ["the logo, the menu and the episode prompt match the headless backend pixel for pixel", async (page) => {
     await waitForScreen(page, "logo", 15000);
     await waitForScreen(page, "menu", 20000, MenuAnimation);
@@ -265,8 +315,12 @@ const Tests = [
     check(kept[0] === 7 && kept[1] === 9, `after the reload level3.dat starts with ${kept[0]}, KELDORAN.HSC with ${kept[1]}`);
   }],
 
-  ["a gamepad (the Gamepad API's standard mapping) starts a game and steers player 1", async (page) => {
+  ["a gamepad (the Gamepad API's standard mapping) connected in the menu starts a game and steers player 1; " +
+   "no pad is looked at before one shows itself", async (page) => {
     await waitForTrace(page, "PlayMusic file=MENU.AFM", 30000);
+    const looks = await page.evaluate(() => window.padLooks);
+    check(looks === 0, `the game looked at the pads ${looks} times before one was connected`);
+    await page.evaluate(() => window.plugPad());
     const pad = async (button) => {
       await page.evaluate((b) => window.pressPad(b, true), button);
       await sleep(100);
@@ -286,7 +340,17 @@ const Tests = [
     const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
     const pad = {id: "Virtual pad (STANDARD GAMEPAD)", index: 0, connected: true, mapping: "standard",
                  axes: [0, 0, 0, 0], buttons, timestamp: 0};
-    navigator.getGamepads = () => [pad, null, null, null];
+    let plugged = false;
+    window.padLooks = 0;
+    navigator.getGamepads = () => {
+      ++window.padLooks;
+      return plugged ? [pad, null, null, null] : [null, null, null, null];
+    };
+    // As the browser tells of a pad once it is used.
+    window.plugPad = () => {
+      plugged = true;
+      window.dispatchEvent(new Event("gamepadconnected"));
+    };
     window.pressPad = (button, pressed) => Object.assign(buttons[button], {pressed, value: pressed ? 1 : 0});
   }}],
 

@@ -28,18 +28,19 @@ double ServeDevices(double now) {
     ServeAudio();
     ServePrinter();
     ServeSavedFiles();
-    PresentOnRefreshIfChanged();
     if (ServePads(now)) WebNoteInput();
     return due;
 }
 
 // Serves the devices and gives the browser control until wakeAt at most;
 // true when input came meanwhile. Even a step that is due at once yields, so
-// the page stays alive through loops that only poll.
+// the page stays alive through loops that only poll. The screen is looked at
+// before the sleep only: the game has drawn what it will draw until then.
 bool ServeAndYield(uint64_t wakeAtMicroseconds) {
-    double wakeAt = std::min(Milliseconds(wakeAtMicroseconds), ServeDevices(WebNowMilliseconds()));
-    uint64_t inputBefore = WebInputEvents();
     double now = WebNowMilliseconds();
+    double wakeAt = std::min({Milliseconds(wakeAtMicroseconds), ServeDevices(now), ServeDisplay(now)});
+    uint64_t inputBefore = WebInputEvents();
+    now = WebNowMilliseconds();
     emscripten_sleep(wakeAt > now ? static_cast<unsigned>(std::ceil(wakeAt - now)) : 0);
     ServeDevices(WebNowMilliseconds());
     return WebInputEvents() != inputBefore;

@@ -16,10 +16,8 @@ double WebNowMilliseconds();
 void HoldWebClock(bool held);
 // Lets the output play silence, and no gap, while the game is held (audio.cpp).
 void HoldWebAudio(bool held);
-// Presents at once when the picture changed, or on the browser's next
-// refresh (display.cpp).
+// Presents at once when the picture changed (display.cpp).
 void PresentIfChanged();
-void PresentOnRefreshIfChanged();
 
 // Each device's share of a wait. Each returns when it next falls due
 // (infinity: not before something else happens).
@@ -28,6 +26,7 @@ void ServeAudio();                       // audio.cpp: the player's volumes reac
 double ServePointerButtons(double now);  // events.cpp
 void ServePrinter();                     // printer.cpp: a finished print becomes a download
 void ServeSavedFiles();                  // storage.cpp: saved files reach IndexedDB
+double ServeDisplay(double now);         // display.cpp: a changed screen, once a refresh at most
 bool ServePads(double now);              // pads.cpp: true when a pad changed
 
 // Input (events.cpp): installs the keyboard and mouse callbacks, and counts
