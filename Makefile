@@ -96,6 +96,12 @@ deps-package: deps-game
 deps-new-machine:
 	@sh tools/install-deps.sh $(PACKAGES_NEW_MACHINE)
 
+# Each stage of `make test` says how long it took when it ends ("stage
+# test-web: 212 s"): $(STAGE_START) opens its recipe, $(STAGE_END) closes it.
+STAGE_CLOCK = $(BUILD)/stage-clock/$@
+STAGE_START = @mkdir -p $(BUILD)/stage-clock && date +%s > $(STAGE_CLOCK)
+STAGE_END = @echo "stage $@: $$(( $$(date +%s) - $$(cat $(STAGE_CLOCK)) )) s"
+
 # The default configuration and settings for a game folder that has none.
 define fill_game_folder
 @[ -e $(1)/game/KELDORAN.CFG ] || sh tools/default-config.sh $(1)/game/KELDORAN.CFG
@@ -106,16 +112,20 @@ endef
 # configuration leaves the tests out (GoogleTest need not be there); once
 # `make build` turned them on they stay on, unbuilt by this target.
 game: deps-game
+	$(STAGE_START)
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DKELDORAN_TESTS=OFF)
 	cmake --build $(BUILD) --target game -j $(JOBS)
 	$(call fill_game_folder,$(BUILD))
+	$(STAGE_END)
 
 # Everything: the game, the tests, the benchmarks and the tools. The game
 # folder comes first, so that the browser and Windows builds can start.
 build: game deps-test
+	$(STAGE_START)
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DKELDORAN_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	$(call fill_game_folder,$(BUILD))
+	$(STAGE_END)
 
 run: game
 	cd $(BUILD)/game && ./keldoran
@@ -161,8 +171,14 @@ format: deps-test
 format-check: deps-test
 	$(FORMAT_FILES) | xargs clang-format --dry-run --Werror
 
+# The suites run more tests than cores: most of them wait for programs they
+# started, and the ones that keep every core busy take a lock (tests.cmake).
+# Capped above the cores for the memory of the instrumented programs.
+SUITE_JOBS := $(shell echo $$(( $(JOBS) * 2 < $(JOBS) + 4 ? $(JOBS) * 2 : $(JOBS) + 4 )))
 test-plain: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE windows
+	$(STAGE_START)
+	cd $(BUILD) && ctest --output-on-failure -j $(SUITE_JOBS) -LE windows
+	$(STAGE_END)
 
 sanitized-build: deps-test deps-fuzz
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -171,35 +187,46 @@ sanitized-build: deps-test deps-fuzz
 
 # After the fuzz targets, so that the fuzz runs need not wait for the tests' build.
 test-sanitized: fuzz
+	$(STAGE_START)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE windows
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(SUITE_JOBS) -LE windows
+	$(STAGE_END)
 
 fuzz: sanitized-build
+	$(STAGE_START)
 	cmake --build $(ASAN_BUILD) --target fuzz -j $(JOBS)
+	$(STAGE_END)
 
 test-fuzz: fuzz
+	$(STAGE_START)
 	bash tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS) $(JOBS)
+	$(STAGE_END)
 
 fuzz-long: fuzz
 	bash tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 web: game deps-web
+	$(STAGE_START)
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_RUNTIME_OUTPUT_DIRECTORY=$(CURDIR)/$(BUILD)/web $(if $(CI),-DKELDORAN_WERROR=ON,)
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	$(EMSCRIPTEN_ENV) sh tools/web-package.sh $(BUILD)
+	$(STAGE_END)
 
 # puppeteer-core drives Debian's chromium; it never downloads a browser.
 web-test-deps: deps-web
 	cd tests/web && npm ci --no-audit --no-fund
 
 test-web: build web web-test-deps
+	$(STAGE_START)
 	node tests/web/run-tests.js $(BUILD)
+	$(STAGE_END)
 
 serve-web: web
 	node tools/web-server.js $(BUILD)/web $(WEB_PORT)
 
 windows: game deps-windows
+	$(STAGE_START)
 	sh tools/add-debian-sources.sh
 	JOBS=$(JOBS) sh tools/windows-deps.sh $(WINDOWS_DEPS)
 	cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release \
@@ -207,11 +234,14 @@ windows: game deps-windows
 	  -DCMAKE_RUNTIME_OUTPUT_DIRECTORY=$(CURDIR)/$(BUILD)/windows
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	sh tools/windows-package.sh $(BUILD) $(VERSION)
+	$(STAGE_END)
 
 test-windows: windows build
+	$(STAGE_START)
 	rm -rf $(BUILD)/wine && $(WINE_ENV) wineboot -i && $(WINE_ENV) wineserver -w
 	cd $(BUILD) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS) -L windows; \
 	  status=$$?; $(WINE_ENV) wineserver -k; exit $$status
+	$(STAGE_END)
 
 bench: build web web-test-deps
 	sh tools/run-benchmarks.sh $(BUILD)

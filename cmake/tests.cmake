@@ -9,8 +9,10 @@ target_compile_definitions(keldoran_test_support PUBLIC
   KELDORAN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 include(${CMAKE_CURRENT_LIST_DIR}/precompiled.cmake)
 
-# The areas' slow cases (see keldoran_discover_tests).
+# The areas' slow cases (see keldoran_discover_tests); the data area's run the
+# level generator and checker, which keep every core busy.
 set(KELDORAN_SLOW_TESTS_data DataFiles.TheGenerator* GameFolder.* Generator.* Levels.*)
+set(KELDORAN_SLOW_LOCK_data level_generator)
 set(KELDORAN_SLOW_TESTS_net NetworkGameTest.* NetSessionTest.* LateJoinerTest.*)
 set(KELDORAN_SLOW_TESTS_platform JournalSessionTest.*)
 file(GLOB KELDORAN_TEST_AREAS LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/*)
@@ -26,7 +28,7 @@ foreach(area IN LISTS KELDORAN_TEST_AREAS)
   target_link_libraries(test_${area} PRIVATE keldoran_test_support keldoran_core keldoran_input
     keldoran_platform_common keldoran_platform_headless GTest::gtest_main Threads::Threads)
   add_dependencies(test_${area} keldoran-headless game)
-  keldoran_discover_tests(test_${area} SLOW ${KELDORAN_SLOW_TESTS_${area}})
+  keldoran_discover_tests(test_${area} SLOW ${KELDORAN_SLOW_TESTS_${area}} SLOW_LOCK ${KELDORAN_SLOW_LOCK_${area}})
 endforeach()
 
 # The SDL backend itself, under a virtual X server with silent audio.

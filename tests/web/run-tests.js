@@ -1,9 +1,11 @@
 // The browser tests of the web build: node tests/web/run-tests.js [BUILD_DIR [WORDS]]
-// (WORDS: only the tests whose names contain them). Serves BUILD_DIR/web on 127.0.0.1, plays the game in Debian's chromium and
-// compares what it shows with the headless backend. Ends with the line
+// (WORDS: only the tests whose names contain them). Serves BUILD_DIR/web on 127.0.0.1, plays the game in Debian's chromium,
+// a few tests at a time, and compares what it shows with the headless backend. Prints each test's result in the
+// tests' order and ends with the line
 // "N passed, N failed".
 "use strict";
 const fs = require("fs");
+const os = require("os");
 const path = require("path");
 const {serveFolder, launchBrowser, openGame, countDifferences, colourCentres, clickScreen, soundHeard, sleep,
        waitFor} = require("./browser");
@@ -55,9 +57,12 @@ async function waitForScreen(page, name, timeout, ignore = null) {
   check(matched, `the ${name} screen never matched the headless backend's (last: ${last} pixels differ)`);
 }
 
+// Each key's release is sent with its press, not after the page took the
+// press: on a loaded machine that wait may outlast the typematic delay, and
+// the game would see a held key repeat.
 async function press(page, ...codes) {
   for (const code of codes) {
-    await page.keyboard.press(code);
+    await Promise.all([page.keyboard.down(code), page.keyboard.up(code)]);
     await sleep(60);
   }
 }
@@ -69,8 +74,8 @@ async function pressLayoutKeys(page, ...keys) {
   for (const [code, key] of keys) {
     const shift = key.length === 1 && key !== key.toLowerCase() ? 8 : 0;
     const text = key.length === 1 ? {text: key} : {};
-    await session.send("Input.dispatchKeyEvent", {type: "keyDown", code, key, modifiers: shift, ...text});
-    await session.send("Input.dispatchKeyEvent", {type: "keyUp", code, key, modifiers: shift});
+    await Promise.all([session.send("Input.dispatchKeyEvent", {type: "keyDown", code, key, modifiers: shift, ...text}),
+                       session.send("Input.dispatchKeyEvent", {type: "keyUp", code, key, modifiers: shift})]);
     await sleep(60);
   }
 }
@@ -187,14 +192,21 @@ const Tests = [
     await startFourPlayerGame(page);
     const colours = Players.map((player) => player.colour);
     const before = await colourCentres(page, colours, PlayArea.top, PlayArea.bottom);
+    Players.forEach((player, index) => check(before[player.colour], `player ${index + 1} is not on the screen`));
     await press(page, ...Players.map((player) => player.key));
-    await sleep(1000);
-    const after = await colourCentres(page, colours, PlayArea.top, PlayArea.bottom);
-    Players.forEach((player, index) => {
-      const from = before[player.colour], to = after[player.colour];
-      check(from && to, `player ${index + 1} is not on the screen`);
-      const moved = (to.x - from.x) * player.direction;
-      check(moved >= 8, `player ${index + 1} moved ${moved.toFixed(1)} pixels towards the middle, not 8 or more`);
+    // How far each player has gone towards the middle; NaN once off the screen.
+    let moved = [];
+    await waitFor(async () => {
+      const after = await colourCentres(page, colours, PlayArea.top, PlayArea.bottom);
+      moved = Players.map((player) => {
+        const to = after[player.colour];
+        return to ? (to.x - before[player.colour].x) * player.direction : NaN;
+      });
+      return moved.every((distance) => distance >= 8);
+    }, 5000);
+    moved.forEach((distance, index) => {
+      check(!Number.isNaN(distance), `player ${index + 1} is not on the screen`);
+      check(distance >= 8, `player ${index + 1} moved ${distance.toFixed(1)} pixels towards the middle, not 8 or more`);
     });
   }],
 
@@ -639,8 +651,36 @@ for (const [what, reason, setup] of StorageFailures) {
     check(told === 1, `the notice tells "${reason}" ${told} times: "${await notice()}"`);
     page.keldoran.trace = [];
     await press(page, "KeyS");
+    // The menu's idle display (after eight seconds without a key) may have
+    // begun meanwhile: the key then waits through its fades for the menu.
+    await waitForTrace(page, "MenuChoice choice=", 15000);
     await waitForTrace(page, "TYPE NUMBER OF EPISODE", 5000);
   }, {setup}]);
+}
+
+// How many tests run at once, each in a browser context of its own: most of
+// a test's time is the game running in real time, which leaves cores idle.
+// KELDORAN_WEB_JOBS overrides the count taken from the cores this process may use.
+function poolSize() {
+  const asked = Number.parseInt(process.env.KELDORAN_WEB_JOBS || "", 10);
+  if (asked > 0) return asked;
+  return Math.min(os.availableParallelism() + 1, 6);
+}
+
+// Runs one test in a fresh page; its report (the lines to print, whether it
+// passed, the page's console errors), so that the reports print in the
+// tests' order whatever order the tests end in.
+async function runTest([name, test, options], browser, url) {
+  let page = null;
+  try {
+    page = await openGame(browser, url, options);
+    await test(page, {browser, url});
+    return {passed: true, lines: [`PASS ${name}`], errors: page.keldoran.errors};
+  } catch (error) {
+    return {passed: false, lines: [`FAIL ${name}`, `     ${error.message}`], errors: page ? page.keldoran.errors : []};
+  } finally {
+    if (page) await page.browserContext().close().catch(() => {});
+  }
 }
 
 async function main() {
@@ -650,19 +690,26 @@ async function main() {
   let passed = 0, failed = 0;
   const consoleErrors = [];
   try {
-    for (const [name, test, options] of Tests.filter(([name]) => name.includes(only))) {
-      const page = await openGame(browser, url, options);
-      try {
-        await test(page, {browser, url});
-        console.log(`PASS ${name}`);
-        ++passed;
-      } catch (error) {
-        console.log(`FAIL ${name}\n     ${error.message}`);
-        ++failed;
-      }
-      consoleErrors.push(...page.keldoran.errors);
-      await page.browserContext().close();
+    const chosen = Tests.filter(([name]) => name.includes(only));
+    const reports = chosen.map(() => {
+      const report = {};
+      report.done = new Promise((resolve) => (report.settle = resolve));
+      return report;
+    });
+    let next = 0;
+    const worker = async () => {
+      for (let index = next++; index < chosen.length; index = next++)
+        reports[index].settle(await runTest(chosen[index], browser, url));
+    };
+    const workers = Array.from({length: Math.min(poolSize(), chosen.length)}, worker);
+    for (const {done} of reports) {
+      const report = await done;
+      console.log(report.lines.join("\n"));
+      if (report.passed) ++passed;
+      else ++failed;
+      consoleErrors.push(...report.errors);
     }
+    await Promise.all(workers);
     if (consoleErrors.length === 0) {
       console.log("PASS the pages' consoles show no error");
       ++passed;
