@@ -13,6 +13,8 @@ std::string TracePath;
 }  // namespace
 
 void TraceEvent(const char* event, const std::string& fields) {
+    // Most runs (the fuzz targets, most tests) keep no trace: no line to make.
+    if (!File.IsOpen() && Lines.size() >= CaptureLimit) return;
     std::string line = TraceLine(VirtualNow, event, fields);
     if (int error = File.Write(line)) FailHeadlessOutput("trace", TracePath, error);
     if (Lines.size() < CaptureLimit) Lines.push_back(std::move(line));
