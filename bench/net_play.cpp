@@ -10,7 +10,8 @@
 // - the host's peak memory after a virtual hour with a machine joined, and
 //   without one.
 // KELDORAN_BENCH_HOST names another keldoran-headless to measure as the host
-// (another build's, for a figure before a change).
+// (another build's, for a figure before a change); KELDORAN_BENCH_ONLY=delay
+// or =memory runs only the figures of delay and traffic, or of memory.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -143,8 +144,8 @@ Folder MakeGameFolder() {
     return folder;
 }
 
-pid_t StartHost(const Folder& folder, const std::string& script, uint16_t port, bool paced = true,
-                int maxSeconds = 120) {
+pid_t StartHost(const Folder& folder, const std::string& script, uint16_t port, bool paced = true, int maxSeconds = 120,
+                bool waitJoined = true) {
     std::ofstream(folder.work / "script.txt") << script;
     std::vector<std::string> command = {HostProgram(),
                                         "--dir",
@@ -155,7 +156,8 @@ pid_t StartHost(const Folder& folder, const std::string& script, uint16_t port, 
                                         std::to_string(maxSeconds)};
     if (paced) command.push_back("--paced");
     if (port != 0) {
-        for (const char* part : {"--wait-joined", "1", "--", "--host"}) command.push_back(part);
+        if (waitJoined) command.insert(command.end(), {"--wait-joined", "1"});
+        command.insert(command.end(), {"--", "--host"});
         command.push_back(std::to_string(port));
     }
     return Start(command, (folder.work / "host.txt").string());
@@ -275,7 +277,7 @@ int KeyToPicture(const Folder& folder, int roundTripMs, int lossPercent) {
 
 // A virtual hour in the menu (the title and the idle screens in turn), run as
 // fast as it goes; the host's peak memory with a machine joined that takes
-// the whole stream, and without network play.
+// the whole stream, hosting with no machine joined, and without network play.
 int HostMemory(const Folder& folder) {
     constexpr uint16_t Port = 5299;
     constexpr int Hour = 3600;
@@ -287,11 +289,12 @@ int HostMemory(const Folder& folder) {
     while (!session.Ended()) session.Pump(5);
     long joinedKb = Reap(host);
     double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    long hostingKb = Reap(StartHost(folder, "", Port, false, Hour, false));
     long aloneKb = Reap(StartHost(folder, "", 0, false, Hour));
     std::printf(
-        "host after a virtual hour (%.0f s here): peak memory %ld KB with a machine joined, %ld KB without "
-        "network play; the stream %zu KB\n",
-        seconds, joinedKb, aloneKb, stream.Bytes() / 1024);
+        "host after a virtual hour (%.0f s here): peak memory %ld KB with a machine joined, %ld KB hosting with none "
+        "joined, %ld KB without network play; the stream %zu KB\n",
+        seconds, joinedKb, hostingKb, aloneKb, stream.Bytes() / 1024);
     return 0;
 }
 
@@ -305,10 +308,16 @@ int main() {
     SetNetReporter(Quiet, nullptr);
     Folder folder = MakeGameFolder();
     if (folder.work.empty()) return 1;
-    int status = StreamRate(folder);
-    for (int roundTrip : {0, 50, 100, 200}) status |= KeyToPicture(folder, roundTrip, 0);
-    status |= KeyToPicture(folder, 100, 5);
-    status |= HostMemory(folder);
+    // KELDORAN_BENCH_ONLY=memory (or =delay) runs one part.
+    const char* only = std::getenv("KELDORAN_BENCH_ONLY");
+    std::string part = only != nullptr ? only : "";
+    int status = 0;
+    if (part.empty() || part == "delay") {
+        status |= StreamRate(folder);
+        for (int roundTrip : {0, 50, 100, 200}) status |= KeyToPicture(folder, roundTrip, 0);
+        status |= KeyToPicture(folder, 100, 5);
+    }
+    if (part.empty() || part == "memory") status |= HostMemory(folder);
     fs::remove_all(folder.work);
     return status;
 }

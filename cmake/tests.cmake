@@ -11,7 +11,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/precompiled.cmake)
 
 # The areas' slow cases (see keldoran_discover_tests).
 set(KELDORAN_SLOW_TESTS_data DataFiles.TheGenerator* GameFolder.* Generator.* Levels.*)
-set(KELDORAN_SLOW_TESTS_net NetworkGameTest.* NetSessionTest.*)
+set(KELDORAN_SLOW_TESTS_net NetworkGameTest.* NetSessionTest.* LateJoinerTest.*)
 set(KELDORAN_SLOW_TESTS_platform JournalSessionTest.*)
 file(GLOB KELDORAN_TEST_AREAS LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/*)
 foreach(area IN LISTS KELDORAN_TEST_AREAS)

@@ -112,7 +112,7 @@ TEST(NetProtocolTest, RefusesEveryMalformedPacket) {
         {"welcome without a token", tokenless},
         {"welcome cut short", {2, 1, 2}},
         {"refuse for no known reason", {3, 0, 1, 0}},
-        {"refuse for reason 6", {3, 6, 1, 0}},
+        {"refuse for reason 7", {3, 7, 1, 0}},
         {"refuse cut short", {3, 1}},
         {"empty stream", {4}},
         {"stream past the largest", longStream},

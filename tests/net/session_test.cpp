@@ -2,6 +2,8 @@
 // through udp-relay.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -12,9 +14,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/net/enet_events.h"
 #include "platform/net/enet_library.h"
 #include "platform/net/host_session.h"
 #include "platform/net/join_session.h"
+#include "platform/net/net_play.h"
+#include "platform/net/fair_delay.h"
+#include "../support/runner.h"
 #include "loopback.h"
 #include "relay.h"
 
@@ -39,7 +45,9 @@ class RunningHost {
   public:
     // On a port of its own choosing: one picked beforehand could be taken
     // by another program in between.
-    explicit RunningHost(const std::string& password = "") {
+    explicit RunningHost(const std::string& password = "",
+                         ByteChunks::SpillOpener spill = ByteChunks::OpenTemporaryFile)
+        : stream(spill) {
         std::string error;
         started = host.Start(0, password, CollectKey, this, &error);
         EXPECT_TRUE(started) << error;
@@ -109,8 +117,8 @@ class RunningHost {
         return true;
     }
     static constexpr size_t FeedBytes = 1;
-    HostSession host;
     ByteChunks stream;
+    HostSession host;
     std::mutex mutex;
     std::vector<Key> keys;
     std::vector<uint8_t> feed;
@@ -388,6 +396,33 @@ TEST_F(NetSessionTest, DelayAndLossBothWaysLoseNothing) {
     for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(received[i].typed.character, keys[i].character) << i;
 }
 
+// The ways a machine is given the session password: on the command line, in
+// a file's first line (not shown in the list of processes), or in the
+// environment. Each returns the password the options yield.
+enum class PasswordForm { Word, File, Environment };
+const char* Named(PasswordForm form) {
+    return form == PasswordForm::Word ? "--password" : form == PasswordForm::File ? "--password-file" : "environment";
+}
+std::string GivenAs(PasswordForm form, const std::string& password) {
+    std::vector<std::string> arguments = {"--join", "127.0.0.1"};
+    const std::string file = ::testing::TempDir() + "keldoran-password.txt";
+    switch (form) {
+    case PasswordForm::Word: arguments.insert(arguments.end(), {"--password", password}); break;
+    case PasswordForm::File:
+        // Its first line, without its line end: the rest of the file is not the password.
+        WriteText(file, password + "\r\nsecond line\n");
+        arguments.insert(arguments.end(), {"--password-file", file});
+        break;
+    case PasswordForm::Environment: setenv(PasswordVariable, password.c_str(), 1); break;
+    }
+    NetPlayOptions options;
+    std::string error;
+    EXPECT_TRUE(TakeNetPlayOptions(&arguments, &options, &error)) << error;
+    EXPECT_TRUE(arguments.empty()) << Named(form);
+    unsetenv(PasswordVariable);
+    return options.password;
+}
+
 TEST_F(NetSessionTest, AWrongOrMissingPasswordIsRefusedOnBothSides) {
     const std::string password = "harbour lights";
     RunningHost host(password);
@@ -401,17 +436,60 @@ TEST_F(NetSessionTest, AWrongOrMissingPasswordIsRefusedOnBothSides) {
         {"the same but for case", "Harbour lights", false},
         {"the password", password, true},
     };
-    for (const auto& c : cases) {
-        Reports.clear();
-        Joined machine;
-        std::string error;
-        EXPECT_EQ(machine.Join(host.port, &error, WithPassword(c.given)), c.admitted) << c.what;
-        if (c.admitted) continue;
-        EXPECT_NE(error.find("refused this machine: the host's game wants its password"), std::string::npos) << error;
-        EXPECT_TRUE(Reported("refused 127.0.0.1: wrong or missing password")) << c.what;
+    for (PasswordForm form : {PasswordForm::Word, PasswordForm::File, PasswordForm::Environment}) {
+        for (const auto& c : cases) {
+            Reports.clear();
+            std::string given = c.given.empty() ? "" : GivenAs(form, c.given);
+            EXPECT_EQ(given, c.given) << c.what << ", " << Named(form);
+            Joined machine;
+            std::string error;
+            EXPECT_EQ(machine.Join(host.port, &error, WithPassword(given)), c.admitted)
+                << c.what << ", " << Named(form);
+            if (c.admitted) continue;
+            EXPECT_NE(error.find("refused this machine: the host's game wants its password"), std::string::npos)
+                << error;
+            EXPECT_TRUE(Reported("refused 127.0.0.1: wrong or missing password")) << c.what;
+        }
     }
     // The password is never written anywhere.
     for (const std::string& line : Reports) EXPECT_EQ(line.find("harbour"), std::string::npos) << line;
+}
+
+TEST(NetPasswordOptions, AMissingOrUnreadablePasswordIsRefusedWithoutShowingIt) {
+    const std::string folder = ::testing::TempDir();
+    WriteText(folder + "keldoran-empty-line.txt", "\nharbour lights\n");
+    WriteText(folder + "keldoran-long-line.txt", std::string(2000, 'h'));
+    const struct {
+        std::vector<std::string> arguments;
+        std::string error;
+    } cases[] = {
+        {{"--host", "--password"}, "--password wants the session's password"},
+        {{"--host", "--password-file"}, "--password-file wants the file whose first line is the session's password"},
+        {{"--join", "h", "--password-file", folder + "keldoran-absent.txt"},
+         "cannot read the password file " + folder + "keldoran-absent.txt: No such file or directory"},
+        {{"--join", "h", "--password-file", folder + "keldoran-empty-line.txt"},
+         "the password file " + folder + "keldoran-empty-line.txt holds no password on its first line"},
+        {{"--join", "h", "--password-file", folder + "keldoran-long-line.txt"},
+         "the first line of " + folder + "keldoran-long-line.txt is longer than a password (1024 bytes)"},
+        {{"--host", "--password-file", "/dev/zero"},
+         "the first line of /dev/zero is longer than a password (1024 bytes)"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        NetPlayOptions options;
+        std::string error;
+        EXPECT_FALSE(TakeNetPlayOptions(&arguments, &options, &error)) << c.error;
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(options.password, "");
+    }
+    // A password given on the command line goes before the environment's.
+    setenv(PasswordVariable, "from the environment", 1);
+    std::vector<std::string> arguments = {"--host", "--password", "given"};
+    NetPlayOptions options;
+    std::string error;
+    EXPECT_TRUE(TakeNetPlayOptions(&arguments, &options, &error)) << error;
+    unsetenv(PasswordVariable);
+    EXPECT_EQ(options.password, "given");
 }
 
 TEST_F(NetSessionTest, AHostWithoutAPasswordTakesAMachineThatGivesOne) {
@@ -483,6 +561,118 @@ TEST_F(NetSessionTest, ALostConnectionComesBackToTheSameSeat) {
     ASSERT_EQ(host.Keys().size(), 1u);
     EXPECT_EQ(host.Keys()[0].player, 2);
     EXPECT_FALSE(machine.session.Ended());
+}
+
+// A machine that says Hello with a wrong password and stops as soon as the
+// refusal comes: it never acknowledges it, so ENet would keep it at the host
+// until its timeout.
+class LingeringRefused {
+  public:
+    explicit LingeringRefused(uint16_t port) {
+        client = enet_host_create(nullptr, 1, 1, 0, 0);
+        if (client == nullptr) return;
+        ENetAddress address{};
+        enet_address_set_host_ip(&address, "127.0.0.1");
+        address.port = port;
+        ENetPeer* peer = enet_host_connect(client, &address, 1, 0);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!refused && peer != nullptr && std::chrono::steady_clock::now() < deadline) {
+            ENetEvent event;
+            if (enet_host_service(client, &event, 5) <= 0 || event.type != ENET_EVENT_TYPE_RECEIVE) continue;
+            NetMessage message;
+            if (ReadNetMessage(event.packet->data, event.packet->dataLength, &message)) {
+                if (message.type == NetMessageType::Challenge) SendReliable(peer, HelloPacket({}));
+                refused = message.type == NetMessageType::Refuse;
+            }
+            enet_packet_destroy(event.packet);
+        }
+    }
+    ~LingeringRefused() {
+        if (client != nullptr) enet_host_destroy(client);
+    }
+    LingeringRefused(const LingeringRefused&) = delete;
+    LingeringRefused& operator=(const LingeringRefused&) = delete;
+    bool refused = false;
+
+  private:
+    ENetHost* client = nullptr;
+};
+
+// Refused machines that linger fill every slot the host has: they lose their
+// slots soon, and a machine with the password joins well before ENet's timeout.
+TEST_F(NetSessionTest, RefusedMachinesThatLingerLockNobodyOut) {
+    RunningHost host("harbour lights");
+    const size_t slots = host.With([](HostSession& session) { return session.Slots(); });
+    std::vector<std::unique_ptr<LingeringRefused>> refused;
+    for (size_t i = 0; i < slots; ++i) {
+        refused.push_back(std::make_unique<LingeringRefused>(host.port));
+        ASSERT_TRUE(refused.back()->refused) << i;
+    }
+    Joined machine;
+    JoinRequest request;
+    request.hostName = "127.0.0.1";
+    request.port = host.port;
+    request.password = "harbour lights";
+    request.timeoutMs = PeerTimeoutMinimumMs * 4 / 5;
+    std::string error;
+    EXPECT_TRUE(machine.session.Start(request, Joined::Collect, &machine, &error)) << error;
+}
+
+// The older part of the stream lost (a spill file that takes nothing): the
+// game goes on; a machine that would need the lost part, joining or already
+// in the game and behind, is refused and told why, on both sides.
+std::FILE* FullDisk() { return std::fopen("/dev/full", "w+b"); }
+
+TEST_F(NetSessionTest, AMachineThatNeedsTheLostStartIsRefusedOnBothSides) {
+    RunningHost host("", FullDisk);
+    std::vector<uint8_t> journal = Journal((ByteChunks::KeptChunks + 2) * ByteChunks::ChunkBytes, 6);
+    host.Write(journal.data(), 1000);
+    Joined behind;
+    std::string error;
+    ASSERT_TRUE(behind.Join(host.port, &error)) << error;
+    host.Write(journal.data() + 1000, journal.size() - 1000);
+    PumpUntil({&behind}, [&] { return behind.session.Ended(); });
+    EXPECT_EQ(behind.session.EndReason(),
+              "the host at 127.0.0.1:" + std::to_string(host.port) +
+                  " cannot send this machine the rest of its game: the host no longer has the part of its game this "
+                  "machine needs (its temporary copy could not be written)");
+    EXPECT_TRUE(Reported("machine 1 (player 2) cannot be sent the rest of the game"));
+    EXPECT_TRUE(
+        Reported("cannot keep the start of the game for machines that join later (writing a temporary file "
+                 "failed: No space left on device); the game goes on"));
+
+    Joined late;
+    EXPECT_FALSE(late.Join(host.port, &error));
+    EXPECT_NE(error.find("refused this machine: the host no longer has the part of its game this machine needs"),
+              std::string::npos)
+        << error;
+    EXPECT_TRUE(Reported("refused 127.0.0.1: it needs the game from its start, which this host lost"));
+    // The seat of the machine that could not follow is free again, and the loss told once.
+    EXPECT_EQ(host.With([](HostSession& session) { return session.JoinedCount(); }), 0);
+    std::lock_guard<std::mutex> lock(ReportsMutex);
+    EXPECT_EQ(std::count_if(Reports.begin(), Reports.end(),
+                            [](const std::string& line) { return line.find("cannot keep the start") != line.npos; }),
+              1);
+}
+
+// Right after a join the fair delay holds keys for the measured round trip:
+// at least the relay's, and no longer than the whole join took here (which
+// holds one round trip, however slow the machine is meanwhile), not ENet's
+// starting guess of half a second that its estimate comes down from.
+TEST_F(NetSessionTest, TheFairDelayIsTheMeasuredRoundTripFromTheJoinOn) {
+    constexpr int RoundTripMs = 100;
+    RunningHost host;
+    Relay relay(host.port, RoundTripMs / 2, 0, 1);
+    ASSERT_NE(relay.Port(), 0);
+    Joined machine;
+    std::string error;
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(machine.Join(relay.Port(), &error)) << error;
+    auto joinMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    uint32_t delay = host.With([](HostSession& session) { return session.KeyDelayMs(); });
+    EXPECT_GE(delay, uint32_t(RoundTripMs));
+    // ENet's clock counts whole milliseconds: a little more either side.
+    EXPECT_LE(delay, uint32_t(joinMs.count()) + 2) << "the join took " << joinMs.count() << " ms";
 }
 
 }  // namespace

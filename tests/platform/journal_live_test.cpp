@@ -64,6 +64,7 @@ class JournalLiveTest : public ::testing::Test {
     void SetUp() override {
         HeadlessReset();
         std::string error;
+        JournalKeepWrittenBytes(true);
         ASSERT_TRUE(JournalRecordTo("", &error)) << error;
         recorded = Session(true);
         JournalFlush();

@@ -39,7 +39,8 @@ const char* const Usage =
     "       keldoran-headless --replay FILE [--write-files] [--dir DIR] [--script FILE|-] [--trace FILE]\n"
     "                         [--wav FILE] [--max-seconds N] [--final-screenshot FILE.png]\n"
     "  (a replay writes the files the game saves only with --write-files)\n"
-    "network play: GAME ARGUMENTS --host [PORT] or --join HOST[:PORT]; with --host,\n"
+    "network play: GAME ARGUMENTS --host [PORT] or --join HOST[:PORT], each with\n"
+    "  [--password-file FILE | --password WORD] (or KELDORAN_PASSWORD); with --host,\n"
     "  [--paced] keeps virtual time no faster than the wall clock and\n"
     "  [--wait-joined N] starts the game once N machines have joined;\n"
     "  [--network-notices] shows on the screen who joins and leaves, as the window does\n";

@@ -34,6 +34,7 @@ std::vector<std::string> GameArguments;
 // Recording.
 JournalEncoder Encoder;
 ByteChunks Written;
+bool KeepWritten = false;
 GrowingFile File;
 std::string FilePath;
 bool WriteFailed = false;
@@ -94,7 +95,7 @@ void RecordingFailed(const char* what, int error) {
 
 void Emit(const std::vector<uint8_t>& bytes) {
     if (bytes.empty()) return;
-    Written.Append(bytes.data(), bytes.size());
+    if (KeepWritten) Written.Append(bytes.data(), bytes.size());
     if (File.IsOpen())
         if (int error = File.Append(bytes.data(), bytes.size())) RecordingFailed("cannot write", error);
 }
@@ -292,7 +293,7 @@ bool JournalRecordTo(const std::string& path, std::string* error) {
     FlushedAtMs = header.startMilliseconds;
     StartStateChecks(header.startMilliseconds);
     std::vector<uint8_t> start = Encoder.Start(header);
-    Written.Append(start.data(), start.size());
+    if (KeepWritten) Written.Append(start.data(), start.size());
     // The header goes to the disk at once, so that a disk that takes nothing
     // is found before the game starts.
     if (File.IsOpen()) {
@@ -315,6 +316,8 @@ void JournalFlush() {
     Encoder.Flush(&bytes);
     Emit(bytes);
 }
+
+void JournalKeepWrittenBytes(bool keep) { KeepWritten = keep; }
 
 const ByteChunks& JournalWrittenBytes() { return Written; }
 

@@ -31,7 +31,9 @@ void JournalFlush();
 
 // Every byte written to the journal so far, from the header on, in whole
 // records: the one copy that network play streams from. It only grows while
-// the journal records.
+// the journal records, and only when asked for before JournalRecordTo
+// (JournalKeepWrittenBytes; a recording alone needs no copy).
+void JournalKeepWrittenBytes(bool keep);
 const ByteChunks& JournalWrittenBytes();
 
 // Replays a file. False with *error when it cannot be read or is not a

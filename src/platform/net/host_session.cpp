@@ -1,6 +1,7 @@
 #include "platform/net/host_session.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/net/enet_events.h"
 #include "platform/net/enet_library.h"
@@ -15,6 +16,9 @@ namespace {
 constexpr size_t SpareSlots = 8;
 // A connection that has not said Hello by then is not a Keldoran machine.
 constexpr uint32_t HelloTimeoutMs = 1000;
+// A refused machine has this long to take its refusal and go; one that does
+// not (ENet would wait out its timeout) loses its slot anyway.
+constexpr uint32_t RefusedLingerMs = 2000;
 // ENet's limit is for both ways: the largest stream packet, far below ENet's
 // default of 32 MB that a stranger could make this host gather.
 constexpr size_t LargestPacket = MaxStreamBytes + 1;
@@ -26,6 +30,11 @@ constexpr uint32_t FinishStepMs = 5;
 void StreamPacketFreed(ENetPacket* packet) {
     auto* inFlight = static_cast<size_t*>(packet->userData);
     *inFlight -= std::min(*inFlight, packet->dataLength);
+}
+
+// "machine 1 (player 2)", as the console names a joined machine.
+std::string SeatName(int number, int player) {
+    return "machine " + std::to_string(number) + " (player " + std::to_string(player) + ")";
 }
 
 std::string AddressOf(const ENetPeer* peer) {
@@ -96,6 +105,7 @@ void HostSession::Pump(uint32_t waitMs) {
 
 void HostSession::SendFrame() {
     if (host == nullptr) return;
+    TellLostStream();
     for (size_t i = 0; i < machines.size(); ++i)
         if (machines[i].number != 0) SendStream(&host->peers[i]);
     enet_host_flush(host);
@@ -169,9 +179,15 @@ void HostSession::Admit(ENetPeer* peer, const HelloFields& hello) {
     if (!password.empty() && !proven) return Refuse(peer, RefuseReason::WrongPassword, "wrong or missing password");
     if (hello.resume > (stream != nullptr ? stream->Size() : 0))
         return Refuse(peer, RefuseReason::NotKeldoran, "it has more than was sent");
+    if (stream != nullptr && hello.resume < stream->FirstReadable())
+        return Refuse(peer, RefuseReason::StreamLost,
+                      std::string("it needs ") +
+                          (hello.resume == 0 ? "the game from its start" : "older parts of the game") +
+                          ", which this host lost with its temporary copy");
+    TakeRoundTrip(peer);
     if (!Seat(peer, hello)) return;
     Machine& machine = Of(peer);
-    std::string seat = "machine " + std::to_string(machine.number) + " (player " + std::to_string(machine.player) + ")";
+    std::string seat = SeatName(machine.number, machine.player);
     if (hello.token != 0)
         NetReport(seat + " is back from " + AddressOf(peer));
     else
@@ -209,14 +225,15 @@ void HostSession::Refuse(ENetPeer* peer, RefuseReason reason, const std::string&
     NetReport("refused " + AddressOf(peer) + ": " + why);
     SendReliable(peer, RefusePacket(reason));
     enet_peer_disconnect_later(peer, 0);
-    Of(peer).connected = false;
+    Machine& machine = Of(peer);
+    machine.connected = false;
+    machine.refusedAt = std::max<uint32_t>(1, NetClockMs());
 }
 
 void HostSession::Leave(ENetPeer* peer, uint32_t data) {
     Machine& machine = Of(peer);
     if (machine.number != 0) {
-        std::string seat =
-            "machine " + std::to_string(machine.number) + " (player " + std::to_string(machine.player) + ")";
+        std::string seat = SeatName(machine.number, machine.player);
         if (data == LeavingForGood) {
             seats.Free(machine.player);
             NetReport(seat + " left; the game goes on");
@@ -229,12 +246,26 @@ void HostSession::Leave(ENetPeer* peer, uint32_t data) {
     machine = Machine{};
 }
 
+// ENet starts from a guess of half a second and, unless its first sample is
+// taken as it is (not always: it depends on what the peer's first packets
+// were), comes down to the true round trip over many acknowledgements; the
+// fair delay would hold the host's keys at its longest meanwhile. The
+// challenge went out at connect and the Hello answers it: one round trip,
+// measured (with the joined machine's time to answer, so ENet's own figure
+// stays when it is lower).
+void HostSession::TakeRoundTrip(ENetPeer* peer) {
+    uint32_t measured = std::max<uint32_t>(1, NetClockMs() - Of(peer).connectedAt);
+    if (measured >= peer->roundTripTime) return;
+    peer->roundTripTime = peer->lastRoundTripTime = measured;
+    peer->roundTripTimeVariance = (measured + 1) / 2;
+}
+
 void HostSession::SendStream(ENetPeer* peer) {
     Machine& machine = Of(peer);
     size_t size = stream != nullptr ? std::min(MaxStreamBytes, stream->Size() - machine.sent) : 0;
     if (size == 0 || machine.inFlight >= MaxBytesInFlight) return;
     std::vector<uint8_t> part(size);
-    stream->CopyOut(machine.sent, size, part.data());
+    if (!stream->CopyOut(machine.sent, size, part.data())) return LoseStream(peer);
     std::vector<uint8_t> bytes = StreamPacket(part.data(), size);
     ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
     if (packet == nullptr) return;
@@ -249,6 +280,26 @@ void HostSession::SendStream(ENetPeer* peer) {
     ++streamPackets;
 }
 
+// The machine needs bytes this host no longer has: it cannot follow the game.
+void HostSession::LoseStream(ENetPeer* peer) {
+    Machine& machine = Of(peer);
+    std::string seat = SeatName(machine.number, machine.player);
+    seats.Free(machine.player);
+    machine = Machine{};
+    Refuse(peer, RefuseReason::StreamLost,
+           seat + " cannot be sent the rest of the game: this host lost it with its temporary copy");
+}
+
+// The older part of the stream is lost once; the game goes on without it.
+void HostSession::TellLostStream() {
+    if (stream == nullptr || stream->SpillError() == 0 || lostStreamTold) return;
+    lostStreamTold = true;
+    NetReport(std::string("cannot keep the start of the game for machines that join later (writing a temporary "
+                          "file failed: ") +
+              std::strerror(stream->SpillError()) +
+              "); the game goes on, and machines that would need the lost part are refused");
+}
+
 bool HostSession::AllSent() const {
     return std::all_of(machines.begin(), machines.end(), [this](const Machine& m) {
         return m.number == 0 || stream == nullptr || m.sent == stream->Size();
@@ -256,9 +307,12 @@ bool HostSession::AllSent() const {
 }
 
 void HostSession::DropSilentStrangers() {
+    uint32_t now = NetClockMs();
     for (size_t i = 0; i < machines.size(); ++i) {
         Machine& machine = machines[i];
-        if (machine.connected && machine.number == 0 && NetClockMs() - machine.connectedAt > HelloTimeoutMs) {
+        bool silent = machine.connected && machine.number == 0 && now - machine.connectedAt > HelloTimeoutMs;
+        bool lingering = machine.refusedAt != 0 && now - machine.refusedAt > RefusedLingerMs;
+        if (silent || lingering) {
             enet_peer_disconnect_now(&host->peers[i], 0);
             machine = Machine{};
         }

@@ -49,7 +49,8 @@ class HostSession {
     // The socket it listens on (-1 before Start), for a sleep to wake at its data.
     int Socket() const;
     // What the machines are sent: bytes that only grow, owned by the caller
-    // (the journal's), read at each SendFrame.
+    // (the journal's), read at each SendFrame. A machine that needs bytes
+    // the stream has lost (its spill file failed) is refused.
     void StreamFrom(const ByteChunks* bytes) { stream = bytes; }
     // Serves the network: handshakes, keys, departures. waitMs > 0 waits
     // that long for something to arrive when nothing has.
@@ -66,6 +67,9 @@ class HostSession {
     void Finish(uint32_t timeoutMs);
 
     int JoinedCount() const;
+    // Connections it takes at once: more than MaxJoined, so that machines can
+    // be told why they are refused and strangers lock nobody out.
+    size_t Slots() const { return machines.size(); }
     // True while a connected joined machine plays player (not while it is
     // away and its seat kept: the host may stand in for it meanwhile).
     bool SeatPresent(int player) const { return seats.Present(player); }
@@ -92,6 +96,7 @@ class HostSession {
         int player = 0;  // its seat, number + 1
         Challenge challenge{};
         uint32_t connectedAt = 0;         // ENet milliseconds
+        uint32_t refusedAt = 0;           // ENet milliseconds; 0 while not refused
         size_t sent = 0;                  // stream offset it has had up to (a returning machine's from its Hello)
         size_t inFlight = 0;              // of those, in packets not acknowledged yet
         std::deque<NetKey> keys;          // sent, not taken yet
@@ -107,7 +112,10 @@ class HostSession {
     bool Seat(_ENetPeer* peer, const HelloFields& hello);
     void Refuse(_ENetPeer* peer, RefuseReason reason, const std::string& why);
     void Leave(_ENetPeer* peer, uint32_t data);
+    void TakeRoundTrip(_ENetPeer* peer);
     void SendStream(_ENetPeer* peer);
+    void LoseStream(_ENetPeer* peer);
+    void TellLostStream();
     bool AllSent() const;
     void DropSilentStrangers();
     Machine& Of(_ENetPeer* peer);
@@ -122,5 +130,6 @@ class HostSession {
     std::string password;
     uint64_t malformed = 0;
     uint64_t streamPackets = 0;
+    bool lostStreamTold = false;
     size_t nextKeys = 0;  // the machine whose keys go first next time
 };

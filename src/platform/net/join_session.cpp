@@ -164,6 +164,11 @@ void JoinSession::Receive(const uint8_t* data, size_t size) {
         Welcomed(message);
         return;
     case NetMessageType::Refuse:
+        if (seated && message.reason == RefuseReason::StreamLost) {
+            End("the host at " + where +
+                " cannot send this machine the rest of its game: " + RefuseText(message.reason));
+            return;
+        }
         if (seated) break;
         refusal = RefuseText(message.reason);
         if (message.reason == RefuseReason::OtherVersion)

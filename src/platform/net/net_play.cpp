@@ -1,6 +1,9 @@
 #include "platform/net/net_play.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <memory>
 
@@ -59,14 +62,55 @@ bool PushHostKey(const NetKey& key, int player, void*) { return PushJoinedKey(ke
 bool PlayedByJoined(int player) { return Host->SeatPresent(player); }
 bool HostKeyGate(Keystroke key) { return HostKeyActs(key, PlayedByJoined); }
 
-// --password WORD after --host or --join.
-bool TakePassword(std::vector<std::string>* arguments, NetPlayOptions* options, std::string* error) {
-    if (arguments->empty() || (*arguments)[0] != "--password") return true;
-    if (arguments->size() < 2 || (*arguments)[1].empty()) {
-        *error = "--password wants the session's password";
+// The session's password from the first line of a file (its line end not
+// part of it); false with *error, which never holds the password.
+bool ReadPasswordFile(const std::string& path, std::string* password, std::string* error) {
+    // A password is short; a longer first line (or /dev/zero) is no password file.
+    constexpr size_t LongestPassword = 1024;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        *error = "cannot read the password file " + path + ": " + std::strerror(errno);
         return false;
     }
-    options->password = (*arguments)[1];
+    password->clear();
+    int c;
+    while ((c = std::fgetc(file)) != EOF && c != '\n' && password->size() <= LongestPassword)
+        password->push_back(char(c));
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (!password->empty() && password->back() == '\r') password->pop_back();
+    if (failed)
+        *error = "cannot read the password file " + path;
+    else if (password->size() > LongestPassword)
+        *error =
+            "the first line of " + path + " is longer than a password (" + std::to_string(LongestPassword) + " bytes)";
+    else if (password->empty())
+        *error = "the password file " + path + " holds no password on its first line";
+    else
+        return true;
+    password->clear();
+    return false;
+}
+
+// --password WORD or --password-file FILE after --host or --join; without
+// either, the environment's KELDORAN_PASSWORD when it is set.
+bool TakePassword(std::vector<std::string>* arguments, NetPlayOptions* options, std::string* error) {
+    bool word = !arguments->empty() && (*arguments)[0] == "--password";
+    bool file = !arguments->empty() && (*arguments)[0] == "--password-file";
+    if (!word && !file) {
+        const char* environment = std::getenv(PasswordVariable);
+        if (environment != nullptr) options->password = environment;
+        return true;
+    }
+    if (arguments->size() < 2 || (*arguments)[1].empty()) {
+        *error = word ? "--password wants the session's password"
+                      : "--password-file wants the file whose first line is the session's password";
+        return false;
+    }
+    if (word)
+        options->password = (*arguments)[1];
+    else if (!ReadPasswordFile((*arguments)[1], &options->password, error))
+        return false;
     arguments->erase(arguments->begin(), arguments->begin() + 2);
     return true;
 }

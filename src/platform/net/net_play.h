@@ -19,9 +19,13 @@ struct NetPlayOptions {
     std::string password;  // empty: none; never shown, logged or journaled
 };
 
-// Takes --host [PORT] or --join HOST[:PORT], each with an optional
-// --password WORD after it, off the front of arguments. False with *error
-// when the option's value is not a port or a host, or the password is missing.
+// Takes --host [PORT] or --join HOST[:PORT] off the front of arguments, each
+// with an optional --password WORD or --password-file FILE (its first line)
+// after it; without either, the session password is the environment's
+// KELDORAN_PASSWORD when that is set (the two last are not shown in the list
+// of processes). False with *error when the option's value is not a port or
+// a host, or the password is missing or its file cannot be read.
+constexpr char PasswordVariable[] = "KELDORAN_PASSWORD";
 bool TakeNetPlayOptions(std::vector<std::string>* arguments, NetPlayOptions* options, std::string* error);
 
 // Host: the journal must be recording (JournalRecordTo) before this; its

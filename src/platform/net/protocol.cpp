@@ -78,7 +78,7 @@ bool ReadNetMessage(const uint8_t* data, size_t size, NetMessage* message) {
         message->token = ReadU64(data + 3);
         return message->token != 0;
     case NetMessageType::Refuse:
-        if (size != 4 || data[1] < uint8_t(RefuseReason::OtherVersion) || data[1] > uint8_t(RefuseReason::SeatGone))
+        if (size != 4 || data[1] < uint8_t(RefuseReason::OtherVersion) || data[1] > uint8_t(RefuseReason::StreamLost))
             return false;
         message->reason = static_cast<RefuseReason>(data[1]);
         message->hello.version = ReadU16(data + 2);
@@ -154,8 +154,12 @@ const char* RefuseText(RefuseReason reason) {
     case RefuseReason::Full: return "the host's game already has 3 joined machines (4 players)";
     case RefuseReason::NotKeldoran: return "the host did not take this machine for a Keldoran machine";
     case RefuseReason::WrongPassword:
-        return "the host's game wants its password, and this machine gave none or another (--password WORD)";
+        return "the host's game wants its password, and this machine gave none or another (--password, --password-file "
+               "or KELDORAN_PASSWORD)";
     case RefuseReason::SeatGone: return "the host no longer keeps this machine's seat";
+    case RefuseReason::StreamLost:
+        return "the host no longer has the part of its game this machine needs (its temporary copy could not be "
+               "written)";
     }
     return "the host refused this machine";
 }

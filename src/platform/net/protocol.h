@@ -24,7 +24,7 @@
 #include "platform/keyboard.h"
 
 // Raised whenever a message or the journal stream changes meaning.
-constexpr uint16_t NetVersion = 3;
+constexpr uint16_t NetVersion = 4;
 constexpr uint16_t DefaultNetPort = 5290;
 constexpr int MaxJoined = 3;
 constexpr int MaxPlayers = MaxJoined + 1;
@@ -39,7 +39,9 @@ constexpr uint32_t PeerTimeoutMinimumMs = 10000, PeerTimeoutMaximumMs = 15000;
 constexpr uint32_t LeavingForGood = 1;
 
 enum class NetMessageType : uint8_t { Hello = 1, Welcome, Refuse, Stream, Keys, End, Challenge };
-enum class RefuseReason : uint8_t { OtherVersion = 1, Full, NotKeldoran, WrongPassword, SeatGone };
+// StreamLost also ends a seated machine's game: the host no longer has the
+// bytes it needs next.
+enum class RefuseReason : uint8_t { OtherVersion = 1, Full, NotKeldoran, WrongPassword, SeatGone, StreamLost };
 
 // A key typed on a joined machine: the keystroke, for name entry, and the
 // action of play its own key table gives it (NoPlayAction for none).

@@ -25,6 +25,7 @@ bool StartSession(const SessionOptions& options, std::vector<std::string>* argum
     // A host streams its journal whether or not it also keeps it in a file.
     if (recording || role == NetPlayOptions::Role::Host) {
         JournalSetGameArguments(*arguments);
+        JournalKeepWrittenBytes(role == NetPlayOptions::Role::Host);
         if (!JournalRecordTo(options.record, error)) return Refuse(*error, SessionUsageExitCode, error, exitCode);
     }
     if (replaying) {

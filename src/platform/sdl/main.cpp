@@ -22,8 +22,9 @@
 namespace {
 
 const char* const Usage =
-    "usage: keldoran [--trace FILE] [--host [PORT] | --join HOST[:PORT]] [--record FILE | --replay FILE] "
-    "[-slowdown]\n";
+    "usage: keldoran [--trace FILE] [--host [PORT] | --join HOST[:PORT]] [--password-file FILE | --password WORD]\n"
+    "                [--record FILE | --replay FILE] [-slowdown]\n"
+    "  (without a password option, network play takes KELDORAN_PASSWORD when it is set)\n";
 
 // Takes --trace FILE off the front of the arguments and starts the trace.
 void TakeTraceOption(std::vector<std::string>* arguments) {
