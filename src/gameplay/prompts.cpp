@@ -1,6 +1,9 @@
 // The prompts of a game. They draw on the visible screen, keep a copy of it on
 // page 2 while they overlay it, and leave page 1 active for the play loop.
 #include "gameplay/prompts.h"
+
+#include <string>
+
 #include "gameplay/play_keys.h"
 #include "gameplay/play_state.h"
 #include "graphics/pages.h"
@@ -8,6 +11,7 @@
 #include "input/keycodes.h"
 #include "platform/key_owners.h"
 #include "platform/pads.h"
+#include "platform/trace.h"
 #include "services/frame_clock.h"
 #include "services/game_state.h"
 #include "services/image_sets.h"
@@ -35,7 +39,12 @@ void ShowReadyPrompts() {
         PutImage(80, 90, 35, 9, PlayerLabelImage);
         PutImage(120, 90, 5, 9, PlayerNumberImages[k]);
         PutImage(130, 90, 107, 9, PlayerPromptImage);
-        while (PlayKey(ReadPositionKeyCode()) != FireKey(k)) {}
+        // For scripts: when to fire, a key passed over, and when the play goes on.
+        std::string player = "player=" + std::to_string(k);
+        TraceEvent("ReadyPrompt", player);
+        for (uint8_t key; (key = PlayKey(ReadPositionKeyCode())) != FireKey(k);)
+            TraceEvent("ReadyPromptKey", player + " key=" + std::to_string(key));
+        TraceEvent("PlayerReady", player);
         CopyPage(SavedScreenPage, 0);
     }
     ActivePage = 1;
@@ -48,9 +57,11 @@ bool ConfirmQuit() {
     CopyPage(0, SavedScreenPage);
     ActivePage = 0;
     PutImage(69, 95, 182, 9, ConfirmBannerImage);
+    TraceEvent("QuitQuestion");
     uint8_t key;
     do key = UpperCaseKey(ReadKeyRaw());
     while (key != 'Y' && key != 'N');
+    TraceEvent("QuitAnswer", std::string("key=") + char(key));
     CopyPage(SavedScreenPage, 0);
     ActivePage = 1;
     PadsSetPlay(true);

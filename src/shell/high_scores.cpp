@@ -13,6 +13,7 @@
 #include "input/keycodes.h"
 #include "platform/files.h"
 #include "platform/key_owners.h"
+#include "platform/trace.h"
 #include "platform/pads.h"
 #include "services/game_state.h"
 #include "services/image_sets.h"
@@ -179,6 +180,8 @@ void EnterName(int slot, int player) {
     uint8_t key;
     PadsSetNameEntry(true);
     SetKeyOwners(KeyOwners::NameEntry, player);
+    // The prompt is drawn on a hidden page, so no DrawText line tells of it.
+    TraceEvent("NameEntry", "player=" + std::to_string(player));
     do {
         CopyPage(2, 1);
         ActivePage = 1;

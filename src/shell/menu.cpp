@@ -60,6 +60,7 @@ void BuildMenu(MenuSession& menu) {
     ShowPictureInBlack("MENU");
     FadeInPalette("MENU");
     ShowPlayerCount();
+    TraceEvent("MenuShown");
     if (freshEntry) {
         menu.module = StartMusic("MENU.AFM");
         SetMusicVolume(64);

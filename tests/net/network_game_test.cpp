@@ -1,13 +1,12 @@
 // Whole games of network play: keldoran-headless as the host (paced to the
 // wall clock, starting once the machines have joined) and as the joined
-// machines, over the loopback. Every key of these games is typed on a joined
-// machine, and its scripts press them seconds apart on the game's virtual
-// clock, so the order in which the host takes them never depends on timing.
+// machines, over the loopback. Every machine types a key when its own trace
+// shows the screen that takes it (a joined machine's trace is the host's game
+// as it replays it), so what the host takes never depends on the machines'
+// timing. A machine's fixed waits are on its own clock, never for another
+// machine, except where a key that must be refused is given time to come.
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +14,6 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,49 +26,52 @@
 
 namespace {
 
-// Keys on the game's clock (virtual seconds): what each machine types.
-struct TimedCommand {
-    double at;
-    std::string command;
-};
-using Timeline = std::vector<TimedCommand>;
+// A machine's script: lines as keldoran-headless takes them; screenshots by
+// file name, written into the machine's folder.
+using Script = std::vector<std::string>;
+
+Script operator+(Script first, const Script& more) {
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+}
+
+// The host skips the intro (Esc while the logo rises; had it come late the
+// intro would only run on) and waits for the menu.
+const Script ToTheMenu = {"wait 1.5", "key Esc", "wait-for MenuShown"};
+
+// The screenshots every machine takes at the same moments of the game: in
+// play, on the game-over screen and in the menu after the game.
+Script Shots(int players) {
+    return {"wait-for PlayerReady player=" + std::to_string(players), "wait 1", "screenshot play.png"};
+}
+const Script GameOverShot = {"wait-for text=Press a key", "screenshot over.png"};
+const Script MenuShot = {"wait-for MenuShown", "wait 0.5", "screenshot menu.png"};
 
 // The host picks the players, starts episode 1, presses player 1's fire key
 // and those of the players no joined machine plays, quits the game (Esc, Y),
-// ends the game-over screen and quits the program. Joined machine k (player
-// k + 1) presses the fire key of player 1 in its own key table (Q) at the
-// ready prompt of its player.
-Timeline HostKeys(int players, int joined) {
-    Timeline keys;
-    for (int more = 0; more < players - 2; ++more) keys.push_back({9 + 0.5 * more, "key p"});
-    keys.insert(keys.end(), {{10, "key s"}, {11, "key 1"}, {12, "key q"}});
+// ends the game-over screen and quits the program, each at the screen that
+// takes it. Joined machine k (player k + 1) presses the fire key of player 1
+// in its own key table (Q) at the ready prompt of its player.
+Script HostScript(int players, int joined) {
+    Script script = ToTheMenu;
+    for (int more = 0; more < players - 2; ++more) script.push_back("key p");
+    script =
+        script + Script{"key s", "wait-for TYPE NUMBER OF EPISODE", "key 1", "wait-for ReadyPrompt player=1", "key q"};
     const char* fire[] = {"", "", "key o", "key Space", "key 7"};
-    for (int player = joined + 2; player <= players; ++player) keys.push_back({11.0 + player, fire[player]});
-    keys.insert(keys.end(), {{20, "key Esc"}, {21, "key y"}, {26, "key Space"}, {29, "key x"}});
-    return keys;
+    for (int player = joined + 2; player <= players; ++player)
+        script = script + Script{"wait-for ReadyPrompt player=" + std::to_string(player), fire[player]};
+    return script + Shots(players) + Script{"key Esc", "wait-for QuitQuestion", "key y"} + GameOverShot +
+           Script{"key Space"} + MenuShot + Script{"key x"};
 }
-Timeline JoinedKeys(int machine) { return {{12.0 + machine, "key q"}}; }
-
-// The script of a machine in folder: its keys, and the same screenshots as
-// every other machine (in the game, on the game-over screen, in the menu).
-std::string Script(Timeline timeline, const std::string& folder) {
-    for (double at : {17.0, 25.0, 29.5})
-        timeline.push_back({at, "screenshot " + folder + "/" + std::to_string(int(at)) + ".png"});
-    std::stable_sort(timeline.begin(), timeline.end(),
-                     [](const TimedCommand& a, const TimedCommand& b) { return a.at < b.at; });
-    std::string script;
-    double now = 0;
-    for (const TimedCommand& command : timeline) {
-        script += "wait " + std::to_string(command.at - now) + "\n" + command.command + "\n";
-        now = command.at;
-    }
-    return script;
+Script JoinedScript(int machine, int players) {
+    return Script{"wait-for ReadyPrompt player=" + std::to_string(machine + 1), "key q"} + Shots(players) +
+           GameOverShot + MenuShot;
 }
 
 class Machine {
   public:
     // prepare, when given, writes files of the machine's own into the folder.
-    Machine(const std::string& folder, const Timeline& keys, std::vector<std::string> arguments,
+    Machine(const std::string& folder, const Script& script, std::vector<std::string> arguments,
             const std::function<void(const std::string&)>& prepare = nullptr)
         : folder_(folder) {
         std::filesystem::create_directories(folder);
@@ -81,7 +82,10 @@ class Machine {
         }
         WriteConfig(folder);
         if (prepare) prepare(folder);
-        WriteText(folder + "/script.txt", Script(keys, folder));
+        std::string text;
+        for (const std::string& line : script)
+            text += (line.rfind("screenshot ", 0) == 0 ? "screenshot " + folder + "/" + line.substr(11) : line) + "\n";
+        WriteText(folder + "/script.txt", text);
         std::vector<std::string> command = {KELDORAN_HEADLESS,
                                             "--dir",
                                             folder,
@@ -158,7 +162,7 @@ class NetworkGameTest : public GameFolderTest {
     // What every machine must end with as the host did; the host's save
     // stays the host's.
     void ExpectSameAsHost(const std::string& machine) {
-        for (const char* file : {"trace.txt", "17.png", "25.png", "29.png", "final.png"}) {
+        for (const char* file : {"trace.txt", "play.png", "over.png", "menu.png", "final.png"}) {
             std::vector<uint8_t> host = ReadBytes(Path("host/") + file);
             EXPECT_FALSE(host.empty()) << file;
             EXPECT_TRUE(ReadBytes(Path(machine + "/") + file) == host) << machine << " differs in " << file;
@@ -192,13 +196,13 @@ class NetworkGameTest : public GameFolderTest {
 
 TEST_F(NetworkGameTest, AHostAndThreeJoinedMachinesEndIdentical) {
     uint16_t port = FreeUdpPort();
-    Machine host(Folder("host"), HostKeys(4, 3), HostArguments(port, 3));
+    Machine host(Folder("host"), HostScript(4, 3), HostArguments(port, 3));
     // One after another, so that each takes the seat its keys are for.
-    Machine one(Folder("one"), JoinedKeys(1), JoinArguments(port));
+    Machine one(Folder("one"), JoinedScript(1, 4), JoinArguments(port));
     ASSERT_TRUE(one.Says("You are player 2")) << one.Output();
-    Machine two(Folder("two"), JoinedKeys(2), JoinArguments(port));
+    Machine two(Folder("two"), JoinedScript(2, 4), JoinArguments(port));
     ASSERT_TRUE(two.Says("You are player 3")) << two.Output();
-    Machine three(Folder("three"), JoinedKeys(3), JoinArguments(port));
+    Machine three(Folder("three"), JoinedScript(3, 4), JoinArguments(port));
     EXPECT_EQ(host.Wait(), 0) << host.Output();
     for (Machine* joined : {&one, &two, &three}) EXPECT_EQ(joined->Wait(), 0) << joined->Output();
     EXPECT_TRUE(host.Output().find("machine 3 joined from 127.0.0.1 as player 4") != std::string::npos)
@@ -208,22 +212,24 @@ TEST_F(NetworkGameTest, AHostAndThreeJoinedMachinesEndIdentical) {
     ExpectTheGamePlayed();
 }
 
-// Machine two (player 3, not in this two-player game) is killed soon after
-// joining, early enough that the host's network timeout (10 to 15 s) runs
-// out before the game ends; the host's game and the other joined machine go
-// on to the same end.
+// Machine two (player 3, not in this two-player game) is killed while the
+// host's quit question is up, and the host answers it once its network
+// timeout (10 to 15 s) has run out and it said so: the host's game and the
+// other joined machine go on to the same end.
 TEST_F(NetworkGameTest, AJoinedMachineKilledLeavesTheGameUntouched) {
     uint16_t port = FreeUdpPort();
-    Machine host(Folder("host"), HostKeys(2, 2), HostArguments(port, 2));
-    Machine one(Folder("one"), JoinedKeys(1), JoinArguments(port));
+    Script hostScript = HostScript(2, 2);
+    auto question = std::find(hostScript.begin(), hostScript.end(), "wait-for QuitQuestion");
+    hostScript.insert(question + 1,
+                      {"wait-limit 120", "wait-for machine 2 (player 3) lost its connection; the game goes on"});
+    Machine host(Folder("host"), hostScript, HostArguments(port, 2));
+    Machine one(Folder("one"), JoinedScript(1, 2), JoinArguments(port));
     ASSERT_TRUE(one.Says("You are player 2")) << one.Output();
     Machine two(Folder("two"), {}, JoinArguments(port));
-    ASSERT_TRUE(host.Says("machine 2 joined"));
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(host.Traces("QuitQuestion")) << host.Output();
     two.Kill();
     EXPECT_EQ(host.Wait(), 0) << host.Output();
     EXPECT_EQ(one.Wait(), 0) << one.Output();
-    EXPECT_TRUE(host.Says("machine 2 (player 3) lost its connection; the game goes on"));
     ExpectSameAsHost("one");
     ExpectTheGamePlayed();
 }
@@ -232,8 +238,8 @@ TEST_F(NetworkGameTest, AJoinedMachineKilledLeavesTheGameUntouched) {
 // and ends with the exit code of a failed session.
 TEST_F(NetworkGameTest, AHostKilledEndsTheJoinedGameWithAMessage) {
     uint16_t port = FreeUdpPort();
-    Machine host(Folder("host"), HostKeys(4, 1), HostArguments(port, 1));
-    Machine one(Folder("one"), JoinedKeys(1), JoinArguments(port));
+    Machine host(Folder("host"), HostScript(4, 1), HostArguments(port, 1));
+    Machine one(Folder("one"), JoinedScript(1, 4), JoinArguments(port));
     ASSERT_TRUE(host.Says("machine 1 joined"));
     ASSERT_TRUE(host.Traces("LevelStart"));  // in the middle of the game
     host.Kill();
@@ -244,13 +250,15 @@ TEST_F(NetworkGameTest, AHostKilledEndsTheJoinedGameWithAMessage) {
 
 // A host that shows network notices tells on its screen (and in its trace)
 // that a machine joined, and that it left when its player quit from the
-// player's menu.
+// player's menu (opened, moved in and answered on the joined machine's own
+// clock).
 TEST_F(NetworkGameTest, TheHostShowsWhoJoinsAndLeaves) {
     uint16_t port = FreeUdpPort();
     std::vector<std::string> hostArguments = HostArguments(port, 1);
     hostArguments.insert(hostArguments.begin(), "--network-notices");
-    Machine host(Folder("host"), {}, hostArguments);
-    Machine one(Folder("one"), {{6, "key F10"}, {6.5, "key Up"}, {7, "key Enter"}, {7.5, "key y"}},
+    Machine host(Folder("host"), ToTheMenu, hostArguments);
+    Machine one(Folder("one"),
+                {"wait-for MenuShown", "key F10", "wait 0.5", "key Up", "wait 0.5", "key Enter", "wait 0.5", "key y"},
                 JoinArguments(port));
     EXPECT_TRUE(host.Traces("Notice text=Machine 1 joined from 127.0.0.1.")) << host.Output();
     EXPECT_EQ(one.Wait(), 0) << one.Output();
@@ -261,10 +269,10 @@ TEST_F(NetworkGameTest, TheHostShowsWhoJoinsAndLeaves) {
 // sending garbage to the host's port all along: the same end on both.
 TEST_F(NetworkGameTest, DelayLossAndGarbageChangeNothing) {
     uint16_t port = FreeUdpPort();
-    Machine host(Folder("host"), HostKeys(4, 1), HostArguments(port, 1));
+    Machine host(Folder("host"), HostScript(4, 1), HostArguments(port, 1));
     Relay relay(port, 100, 5, 5);
     ASSERT_NE(relay.Port(), 0);
-    Machine one(Folder("one"), JoinedKeys(1), JoinArguments(relay.Port()));
+    Machine one(Folder("one"), JoinedScript(1, 4), JoinArguments(relay.Port()));
     std::thread stranger([port] { SendGarbage(port, 3000, 5); });
     EXPECT_EQ(host.Wait(), 0) << host.Output();
     EXPECT_EQ(one.Wait(), 0) << one.Output();
@@ -276,36 +284,52 @@ TEST_F(NetworkGameTest, DelayLossAndGarbageChangeNothing) {
 // Three players on three machines. The host's table gives player 2 the fire
 // key Y (the quit question's answer). Joined machine one (player 2) has a
 // table of its own: F fires and K steers right, and Q and D (the host's keys
-// of player 1) are free; machine two (player 3) has the usual table. Players
-// 1 and 2 each start facing a gem: only player 2 scores, by machine one's K,
-// if machine one's keys reach no other player and nobody else steers player
-// 2 (the host presses player 2's up key in play).
+// of player 1) are free; machine two (player 3) has the usual table. Player 2
+// starts facing the level's one gem (player 1 faces the same way on an empty
+// row): it scores, by machine one's K, only if machine one's keys reach no
+// other player and nobody else steers player 2 (the host presses player 2's
+// up key in play). Taking the gem ends the level and the episode.
+//
+// A key that must be refused leaves no trace, so the machine that goes on
+// after it (the host) waits a second of its paced clock for it to come; a
+// refused key that came later still must not change the game.
 TEST_F(NetworkGameTest, EachJoinedMachinePlaysItsOwnSeatWithItsOwnKeys) {
     uint16_t port = FreeUdpPort();
-    const Timeline hostKeys = {{9, "key p"},    {10, "key s"},   {11, "key 1"},     {12.5, "key q"},
-                               {15.8, "key p"},  // player 2's up: not the host's to press now
-                               {18, "key Esc"}, {19.5, "key n"}, {46, "key Space"}, {53, "key x"}};
-    const Timeline oneKeys = {
-        {11.5, "key q"},   {11.7, "key f"},                    // at player 1's prompt: neither is player 1's fire
-        {13.5, "key f"},                                       // its own fire: player 2 is ready
-        {15.5, "key d"},   {16, "key Esc"},  {16.3, "key y"},  // player 1's key, the quit key and Y
-        {18.5, "key f"},                                       // would answer the host's quit question
-        {20, "key k"},                                         // its own right: to the gem
-        {44, "key Space"}, {47, "type ace"}, {48, "key Enter"}, {50, "key x"}};
-    const Timeline twoKeys = {{14.5, "key q"}, {46.5, "type zz"}, {51, "key x"}};
+    const Script hostScript =
+        ToTheMenu +
+        Script{"key p", "key s", "wait-for TYPE NUMBER OF EPISODE", "key 1", "wait-for ReadyPrompt player=1",
+               // Machine one's Q and F came (F, its fire, is read and passed over here).
+               "wait-for ReadyPromptKey player=1", "key q"} +
+        Shots(3) + Script{"key p",  // player 2's up: not the host's to press now
+                          "wait 1", "key Esc", "wait-for QuitQuestion", "wait 1", "key n"} +
+        GameOverShot + Script{"wait 1", "key Space"} + MenuShot + Script{"wait 2", "key x"};
+    const Script oneScript =
+        Script{// At player 1's prompt: neither is player 1's fire. Then its own fire.
+               "wait-for ReadyPrompt player=1", "key q", "key f", "wait-for ReadyPrompt player=2", "key f"} +
+        Shots(3) +
+        Script{// In play player 1's key, the quit key and Y; at the question F, the
+               // host's Y of player 2; after it its own right, to the gem.
+               "key d", "key Esc", "key y", "wait-for QuitQuestion", "key f", "wait-for QuitAnswer", "key k"} +
+        GameOverShot +
+        Script{// Up would end the host's game-over screen; came late, name entry ignores it.
+               "key Up", "wait-for NameEntry player=2", "type ace", "wait 1", "key Enter"} +
+        MenuShot + Script{"key x"};
+    const Script twoScript = Script{"wait-for ReadyPrompt player=3", "key q"} + Shots(3) + GameOverShot +
+                             Script{"wait-for NameEntry player=2", "type zz"} + MenuShot + Script{"key x"};
     auto hostFiles = [](const std::string& folder) {
         WriteText(folder + "/KELDORAN.INI", "[player 2]\nfire = y\n");
-        WriteEpisode(folder + "/level1.dat", {LevelMap{{"", "", "", "", "....b..G", "", "", "", "", "....f.G",
-                                                        "", "", "", "", "",         "", "", "", "", "....j"},
-                                                       15}});
+        WriteEpisode(
+            folder + "/level1.dat",
+            {LevelMap{{"", "", "", "", "....b", "", "", "", "", "....f.G", "", "", "", "", "", "", "", "", "", "....j"},
+                      15}});
     };
     auto oneFiles = [](const std::string& folder) {
         WriteText(folder + "/KELDORAN.INI", "[player 1]\nfire = f\nright = k\n");
     };
-    Machine host(Folder("host"), hostKeys, HostArguments(port, 2), hostFiles);
-    Machine one(Folder("one"), oneKeys, JoinArguments(port), oneFiles);
+    Machine host(Folder("host"), hostScript, HostArguments(port, 2), hostFiles);
+    Machine one(Folder("one"), oneScript, JoinArguments(port), oneFiles);
     ASSERT_TRUE(one.Says("You are player 2")) << one.Output();
-    Machine two(Folder("two"), twoKeys, JoinArguments(port));
+    Machine two(Folder("two"), twoScript, JoinArguments(port));
     EXPECT_EQ(host.Wait(), 0) << host.Output();
     EXPECT_EQ(one.Wait(), 0) << one.Output();
     EXPECT_EQ(two.Wait(), 0) << two.Output();
@@ -315,33 +339,44 @@ TEST_F(NetworkGameTest, EachJoinedMachinePlaysItsOwnSeatWithItsOwnKeys) {
     EXPECT_EQ(one.ReadFileText("KELDORAN.INI"), "[player 1]\nfire = f\nright = k\n");
 
     GameRun game = HostGame();
-    EXPECT_NE(FindTrace(game, "DrawText", "TIMES UP"), "");  // nobody answered the quit question Y
+    // Only the host answered the quit question (machine one's F is its Y).
+    std::vector<std::string> answers = TraceLines(game, "QuitAnswer");
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_NE(answers[0].find("key=N"), std::string::npos) << answers[0];
     // Player 2 alone scored, and its machine typed the name.
     std::vector<uint8_t> table = ReadBytes(Path("host/KELDORAN.HSC"));
     ASSERT_EQ(table.size(), 2580u);
     EXPECT_EQ(std::string(table.begin() + 1, table.begin() + 1 + table[0]), "ACE");
     EXPECT_EQ(table[2560] | table[2561] << 8, 200);
     EXPECT_EQ(table[2562] | table[2563] << 8, 0);
-    // Only the host's S and X chose in the menu, and only its X ended the program.
+    // Only the host's S and X chose in the menu, and only its X (2 s after
+    // the menu came back, when the others had pressed theirs) ended the program.
     std::vector<std::string> choices = TraceLines(game, "MenuChoice");
     ASSERT_EQ(choices.size(), 2u);
-    EXPECT_GT(TraceSeconds(choices[1]), 52);
+    std::vector<std::string> menus = TraceLines(game, "MenuShown");
+    ASSERT_GE(menus.size(), 2u);
+    EXPECT_GE(TraceSeconds(choices[1]) - TraceSeconds(menus.back()), 2.5);
     std::string exit = FindTrace(game, "exit", "code=0");
     ASSERT_NE(exit, "");
-    EXPECT_GT(TraceSeconds(exit), 52);
+    EXPECT_GE(TraceSeconds(exit), TraceSeconds(choices[1]));
 }
 
-// The joined machine stands still for 30 s (SIGSTOP), far past the host's
-// timeout; it connects again on its own, takes its seat back and plays it:
-// its fire key comes only after it is back, and the level starts with it.
+// The joined machine stands still for 30 s (SIGSTOP) at its ready prompt,
+// far past the host's timeout; it connects again on its own, takes its seat
+// back and plays it: it fires once it is back, and the level goes on with it.
 TEST_F(NetworkGameTest, AJoinedMachineThatStoodStillGetsItsSeatBack) {
     uint16_t port = FreeUdpPort();
-    const Timeline hostKeys = {{10, "key s"}, {11, "key 1"},     {12, "key q"}, {56, "key Esc"},
-                               {57, "key y"}, {62, "key Space"}, {65, "key x"}};
-    Machine host(Folder("host"), hostKeys, HostArguments(port, 1));
-    Machine one(Folder("one"), {{50, "key q"}}, JoinArguments(port));
+    const Script hostScript = ToTheMenu + Script{"key s", "wait-for TYPE NUMBER OF EPISODE",
+                                                 "key 1", "wait-for ReadyPrompt player=1",
+                                                 "key q", "wait-limit 120"} +
+                              Shots(2) + Script{"key Esc", "wait-for QuitQuestion", "key y"} + GameOverShot +
+                              Script{"key Space"} + MenuShot + Script{"key x"};
+    const Script oneScript = Script{"wait-limit 120", "wait-for connected again: You are player 2", "key q"} +
+                             Shots(2) + GameOverShot + MenuShot;
+    Machine host(Folder("host"), hostScript, HostArguments(port, 1));
+    Machine one(Folder("one"), oneScript, JoinArguments(port));
     ASSERT_TRUE(one.Says("You are player 2"));
-    ASSERT_TRUE(one.Traces("LevelStart"));
+    ASSERT_TRUE(one.Traces("ReadyPrompt player=2"));
     auto stopped = std::chrono::steady_clock::now();
     one.Signal(SIGSTOP);
     EXPECT_TRUE(host.Says("machine 1 (player 2) lost its connection"));

@@ -10,6 +10,7 @@
 #include "platform/headless/script.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/trace.h"
 #include "temp_dir.h"
 
 namespace {
@@ -60,6 +61,12 @@ TEST(ParseScript, ReportsTheFirstBadLine) {
         {"release up\n", "line 1: release needs left or right"},
         {"screenshot\n", "line 1: screenshot needs one file name"},
         {"screenshot a.png b.png\n", "line 1: screenshot needs one file name"},
+        {"wait-for ReadyPrompt player=2  # the joined player's\nwait-limit 0.5\nWAIT-FOR text=TIMES UP\n", ""},
+        {"wait-for\n", "line 1: wait-for needs the text"},
+        {"wait-for   # a comment only\n", "line 1: wait-for needs the text"},
+        {"wait-limit 0\n", "line 1: wait-limit needs a number of seconds above 0"},
+        {"wait-limit\n", "line 1: wait-limit needs"},
+        {"wait-limit 5 s\n", "line 1: wait-limit needs"},
     };
     for (const auto& c : cases) {
         std::vector<ScriptCommand> commands;
@@ -114,6 +121,34 @@ TEST(StartScript, RunsCommandsWhenTheyFallDue) {
     uint64_t before = HeadlessNowMicroseconds();
     EXPECT_EQ(KeyboardRead().character, 'c');  // waits for the key
     EXPECT_EQ(HeadlessNowMicroseconds() - before, 1000000u);
+    HeadlessReset();
+}
+
+// A wait-for holds the script until a trace line made after it started
+// holds its text; what follows counts from that line.
+TEST(StartScript, WaitForHoldsTheScriptUntilTheTraceShowsTheText) {
+    HeadlessReset();
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(
+        ParseScript("wait 1\nwait-for ReadyPrompt player=2 # c\nkey a\nwait 0.5\nkey b\n", "", &commands, &error))
+        << error;
+    EXPECT_EQ(commands[1].path, "ReadyPrompt player=2");
+    EXPECT_EQ(commands[1].line, 2);
+    StartScript(commands);
+    HeadlessAdvance(500000);
+    TraceEvent("ReadyPrompt", "player=2");  // before the wait-for: does not count
+    HeadlessAdvance(1500000);
+    TraceEvent("ReadyPrompt", "player=1");
+    TraceEvent("PlayerReady", "player=2");
+    HeadlessAdvance(1000000);
+    EXPECT_FALSE(KeyboardHasKey());
+    TraceEvent("ReadyPrompt", "player=2");
+    uint64_t seen = HeadlessNowMicroseconds();
+    EXPECT_EQ(KeyboardRead().character, 'a');  // at the next step
+    EXPECT_EQ(HeadlessNowMicroseconds() - seen, 1000u);
+    EXPECT_EQ(KeyboardRead().character, 'b');  // 0.5 s after it
+    EXPECT_EQ(HeadlessNowMicroseconds() - seen, 501000u);
     HeadlessReset();
 }
 
@@ -185,6 +220,22 @@ TEST(HeadlessRunner, StopsAtTheTimeLimitAndWritesWhereItWasStarted) {
     EXPECT_NE(trace.find("4.501 exit code=124\n"), std::string::npos) << trace;
     EXPECT_EQ(ReadFile(work / "shots/menu.png").substr(1, 3), "PNG");
     EXPECT_FALSE(std::filesystem::exists(work / "game/run.trace"));
+}
+
+// A wait-for whose line never comes ends the run when its guard runs out,
+// saying what it waited for, long before --max-seconds.
+TEST(HeadlessRunner, AWaitForThatIsNotAnsweredEndsTheRunAtItsGuard) {
+    TempDir work;
+    WriteFile(work / "KELDORAN.CFG", std::string("\0\x20\x02\x05\x01\x44\xac\0\0", 9));
+    WriteFile(work / "SPRITES.PAL", std::string(768, '\0'));
+    WriteFile(work / "script.txt", "wait 1\nwait-limit 2.5\nwait-for NoSuchEvent player=9\nkey x\n");
+    RunResult result = RunRunner(work, "--script script.txt --trace run.trace --max-seconds 100");
+    EXPECT_EQ(result.status, WaitForGuardExitCode) << result.errors;
+    EXPECT_NE(result.errors.find("script line 3: no trace line held \"NoSuchEvent player=9\" within 2.5 s"),
+              std::string::npos)
+        << result.errors;
+    std::string trace = ReadFile(work / "run.trace");
+    EXPECT_NE(trace.find("3.500 exit code=124\n"), std::string::npos) << trace;
 }
 
 // A trace or WAV file that cannot be written in full ends the run with 125:

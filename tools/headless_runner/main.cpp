@@ -25,6 +25,7 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/script.h"
 #include "platform/net/machine_notices.h"
+#include "platform/net/net_play.h"
 #include "platform/net/session_start.h"
 #include "shell/game_main.h"
 
@@ -195,9 +196,12 @@ int main(int argc, char** argv) {
             return UsageError;
         }
         // A replay's input is the recording's: its script may only wait and take screenshots.
+        auto waitsOrShoots = [](ScriptAction action) {
+            return action == ScriptAction::Wait || action == ScriptAction::WaitFor ||
+                   action == ScriptAction::WaitLimit || action == ScriptAction::Screenshot;
+        };
         for (const ScriptCommand& command : commands)
-            if (!options.session.replay.empty() && command.action != ScriptAction::Wait &&
-                command.action != ScriptAction::Screenshot)
+            if (!options.session.replay.empty() && !waitsOrShoots(command.action))
                 Fail("a script for --replay may only wait and take screenshots");
     }
     if (!options.directory.empty() && chdir(options.directory.c_str()) != 0)
@@ -214,6 +218,7 @@ int main(int argc, char** argv) {
     if (!options.finalScreenshot.empty())
         HeadlessSetExitScreenshot(OutputPath(startDirectory, options.finalScreenshot, "screenshot").c_str());
     StartScript(commands);
+    WatchNetMessages(ScriptSawLine);
     InstallQuitSignals();
 
     // The journal's file is created or read now, so that a bad one stops the

@@ -12,7 +12,7 @@
 // Back to the start state: virtual time 0, time of day 12:00:00.00, empty key
 // queue, no key held and the default key repeat, mouse at (320, 100) with no
 // button, screen and DAC all 0, no timer, audio closed, no hooks, no trace
-// (neither file nor capture), no pads, the default settings, the player's
+// (neither file nor capture nor watcher), no pads, the default settings, the player's
 // menu closed and not started (StartPlayerMenu lets F10 open it).
 void HeadlessReset();
 
@@ -43,6 +43,9 @@ void HeadlessSetTracePath(const char* path);
 // kept in memory (0, the start state: none).
 void HeadlessCaptureTrace(size_t maxLines);
 const std::vector<std::string>& HeadlessTraceLines();
+// Called with every trace line as it is made, file or not (the script's
+// wait-for watches them).
+void HeadlessSetTraceWatcher(void (*watcher)(const std::string& line));
 
 // The mix of the whole run is written here as 16-bit PCM at exit.
 void HeadlessSetWavPath(const char* path);

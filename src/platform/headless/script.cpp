@@ -12,6 +12,7 @@
 #include "platform/pointer/pointer.h"
 #include "platform/keyboard/typematic.h"
 #include "platform/headless/headless.h"
+#include "platform/lifecycle.h"
 
 namespace {
 
@@ -20,10 +21,18 @@ constexpr uint64_t ClickMicroseconds = 100000;
 constexpr size_t MaxScriptLineBytes = 4096;
 // Far more than any test types; a script cannot make the runner hold more.
 constexpr size_t MaxScriptCommands = 1000000;
+constexpr uint64_t DefaultWaitLimit = 60'000'000;
 
 std::vector<ScriptCommand> Commands;
 size_t NextCommand = 0;
 uint64_t NextDueAt = 0;
+
+// The wait-for under way: its command, whether a trace line held its text,
+// and when its guard runs out.
+const ScriptCommand* Awaited = nullptr;
+bool AwaitedSeen = false;
+uint64_t AwaitedUntil = 0;
+uint64_t WaitLimit = DefaultWaitLimit;
 
 bool ParseSeconds(const std::string& text, uint64_t* microseconds) {
     char* end = nullptr;
@@ -151,6 +160,19 @@ std::string ParseLine(const std::string& line, const std::string& baseDirectory,
         if (words.size() != 1 || !ParseSeconds(words[0], &wait.microseconds))
             return "wait needs a number of seconds (0 or more)";
         out->push_back(wait);
+    } else if (strcasecmp(command.c_str(), "wait-for") == 0) {
+        // The text as written (inner spaces kept), up to a comment.
+        std::string text = rest.substr(0, rest.find('#'));
+        size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
+        if (first == std::string::npos) return "wait-for needs the text of a trace line";
+        ScriptCommand wait = Command(ScriptAction::WaitFor);
+        wait.path = text.substr(first, last - first + 1);
+        out->push_back(wait);
+    } else if (strcasecmp(command.c_str(), "wait-limit") == 0) {
+        ScriptCommand limit = Command(ScriptAction::WaitLimit);
+        if (words.size() != 1 || !ParseSeconds(words[0], &limit.microseconds) || limit.microseconds == 0)
+            return "wait-limit needs a number of seconds above 0";
+        out->push_back(limit);
     } else if (strcasecmp(command.c_str(), "mouse") == 0 || strcasecmp(command.c_str(), "click") == 0) {
         bool click = strcasecmp(command.c_str(), "click") == 0;
         ScriptCommand move = Command(ScriptAction::Mouse);
@@ -200,12 +222,25 @@ bool ReadLine(std::istream& in, std::string* line) {
     return true;
 }
 
-void Execute(const ScriptCommand& command) {
+[[noreturn]] void FailWaitFor(const ScriptCommand& command) {
+    std::fprintf(stderr, "keldoran-headless: script line %d: no trace line held \"%s\" within %g s\n", command.line,
+                 command.path.c_str(), double(WaitLimit) / 1e6);
+    PlatformExit(WaitForGuardExitCode);
+}
+
+// scriptNow: the script's clock (the time the player's menu held the game included).
+void Execute(const ScriptCommand& command, uint64_t scriptNow) {
     // The device's own state: the game's readings are journaled, the script's are not.
     uint8_t buttons = DevicePointer.position.buttons;
     uint64_t now = HeadlessNowMicroseconds() / 1000;
     switch (command.action) {
     case ScriptAction::Wait: NextDueAt += command.microseconds; break;
+    case ScriptAction::WaitFor:
+        Awaited = &command;
+        AwaitedSeen = false;
+        AwaitedUntil = scriptNow + WaitLimit;
+        break;
+    case ScriptAction::WaitLimit: WaitLimit = command.microseconds; break;
     case ScriptAction::Key: HeadlessPushKey(command.key); break;
     case ScriptAction::KeyDown: TypematicKeyDown(command.heldKey, command.modifiers, now); break;
     case ScriptAction::KeyUp: TypematicKeyUp(command.heldKey, now); break;
@@ -228,7 +263,19 @@ void Execute(const ScriptCommand& command) {
 }
 
 void RunDueCommands(uint64_t now) {
-    while (NextCommand < Commands.size() && NextDueAt <= now) Execute(Commands[NextCommand++]);
+    for (;;) {
+        if (Awaited != nullptr) {
+            if (!AwaitedSeen) {
+                if (now >= AwaitedUntil) FailWaitFor(*Awaited);
+                return;
+            }
+            // What follows counts from the step that saw the line.
+            Awaited = nullptr;
+            NextDueAt = now;
+        }
+        if (NextCommand >= Commands.size() || NextDueAt > now) return;
+        Execute(Commands[NextCommand++], now);
+    }
 }
 
 }  // namespace
@@ -238,11 +285,13 @@ bool ParseScript(std::istream& in, const std::string& baseDirectory, std::vector
     int number = 0;
     for (std::string line; ReadLine(in, &line);) {
         ++number;
+        size_t first = commands->size();
         std::string problem =
             line.size() > MaxScriptLineBytes       ? "longer than " + std::to_string(MaxScriptLineBytes) + " characters"
             : line.find('\0') != std::string::npos ? "a NUL byte in the line"
             : commands->size() >= MaxScriptCommands ? "more than " + std::to_string(MaxScriptCommands) + " commands"
                                                     : ParseLine(line, baseDirectory, commands);
+        for (size_t i = first; i < commands->size(); ++i) (*commands)[i].line = number;
         if (!problem.empty()) {
             *error = "line " + std::to_string(number) + ": " + problem;
             return false;
@@ -257,9 +306,16 @@ bool ParseScript(const std::string& text, const std::string& baseDirectory, std:
     return ParseScript(stream, baseDirectory, commands, error);
 }
 
+void ScriptSawLine(const std::string& line) {
+    if (Awaited != nullptr && line.find(Awaited->path) != std::string::npos) AwaitedSeen = true;
+}
+
 void StartScript(const std::vector<ScriptCommand>& commands) {
     Commands = commands;
     NextCommand = 0;
     NextDueAt = HeadlessNowMicroseconds();
+    Awaited = nullptr;
+    WaitLimit = DefaultWaitLimit;
     HeadlessSetIdleHook(RunDueCommands);
+    HeadlessSetTraceWatcher(ScriptSawLine);
 }

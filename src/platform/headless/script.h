@@ -2,6 +2,10 @@
 // virtual clock from the idle steps.
 //
 //   wait S            let S seconds pass (decimals allowed)
+//   wait-for TEXT     wait until a trace line or a line of ScriptSawLine
+//                     made from now on holds TEXT; when the guard passes
+//                     first, the run ends with a message and WaitForGuardExitCode
+//   wait-limit S      the guard of the wait-for lines after it (default 60 s)
 //   key K             one keystroke: a printable character or a key name,
 //                     with optional Shift+, Ctrl+, Alt+ (see platform/keyboard/pc_keys.h)
 //   keydown K         holds key K (named as for "key") down: one keystroke,
@@ -28,8 +32,13 @@
 #include "platform/keyboard/pc_keys.h"
 #include "platform/keyboard.h"
 
+// A wait-for whose text the trace did not show in time ends the run so.
+constexpr int WaitForGuardExitCode = 124;
+
 enum class ScriptAction : uint8_t {
     Wait,
+    WaitFor,
+    WaitLimit,
     Key,
     KeyDown,
     KeyUp,
@@ -46,13 +55,14 @@ enum class ScriptAction : uint8_t {
 
 struct ScriptCommand {
     ScriptAction action = ScriptAction::Wait;
-    uint64_t microseconds = 0;  // Wait
+    uint64_t microseconds = 0;  // Wait, WaitLimit
     Keystroke key{};            // Key
     PcKey heldKey = KeyEsc;     // KeyDown, KeyUp
     KeyModifiers modifiers;     // KeyDown
     uint16_t x = 0, y = 0;      // Mouse
     uint8_t buttons = 0;        // Press, Release: the button bit
-    std::string path;           // Screenshot; PadConnect: the pad's name
+    std::string path;           // Screenshot; PadConnect: the pad's name; WaitFor: the text
+    int line = 0;               // WaitFor: its line in the script, for the message
     int pad = 0;                // Pad*: 1..8
     uint8_t padInput = 0;       // PadPress, PadRelease: PadButton; PadAxis: PadAxis
     double value = 0;           // PadAxis
@@ -67,5 +77,8 @@ bool ParseScript(const std::string& text, const std::string& baseDirectory, std:
                  std::string* error);
 
 // Runs the commands from the idle steps of the headless backend, starting at
-// the current virtual time (installs the idle hook).
+// the current virtual time (installs the idle hook and the trace watcher).
 void StartScript(const std::vector<ScriptCommand>& commands);
+// A line of the run's other than the trace's (the runner's messages of
+// network play) that a wait-for may wait for.
+void ScriptSawLine(const std::string& line);

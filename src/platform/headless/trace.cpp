@@ -10,6 +10,7 @@ std::vector<std::string> Lines;
 size_t CaptureLimit = 0;
 TraceFile File;
 std::string TracePath;
+void (*Watcher)(const std::string& line) = nullptr;
 }  // namespace
 
 void TraceEvent(const char* event, const std::string& fields) {
@@ -17,8 +18,11 @@ void TraceEvent(const char* event, const std::string& fields) {
     if (!File.IsOpen() && Lines.size() >= CaptureLimit) return;
     std::string line = TraceLine(VirtualNow, event, fields);
     if (int error = File.Write(line)) FailHeadlessOutput("trace", TracePath, error);
+    if (Watcher != nullptr) Watcher(line);
     if (Lines.size() < CaptureLimit) Lines.push_back(std::move(line));
 }
+
+void HeadlessSetTraceWatcher(void (*watcher)(const std::string& line)) { Watcher = watcher; }
 
 void HeadlessSetTracePath(const char* path) {
     FinishHeadlessTrace();
@@ -41,4 +45,5 @@ void FinishHeadlessTrace() {
 void ResetHeadlessTrace() {
     File.Close();
     HeadlessCaptureTrace(0);
+    Watcher = nullptr;
 }

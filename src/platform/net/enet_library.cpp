@@ -9,9 +9,7 @@ namespace {
 
 bool Started = false;
 
-void WriteToStderr(const std::string& text, void*) { std::fprintf(stderr, "keldoran: %s\n", text.c_str()); }
-
-NetReporter Reporter = WriteToStderr;
+NetReporter Reporter = ReportToStderr;
 void* ReporterContext = nullptr;
 
 }  // namespace
@@ -30,8 +28,10 @@ bool StartEnet(std::string* error) {
 uint32_t NetClockMs() { return enet_time_get(); }
 
 void SetNetReporter(NetReporter reporter, void* context) {
-    Reporter = reporter != nullptr ? reporter : WriteToStderr;
+    Reporter = reporter != nullptr ? reporter : ReportToStderr;
     ReporterContext = context;
 }
+
+void ReportToStderr(const std::string& text, void*) { std::fprintf(stderr, "keldoran: %s\n", text.c_str()); }
 
 void NetReport(const std::string& text) { Reporter(text, ReporterContext); }

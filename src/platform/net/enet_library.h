@@ -11,7 +11,9 @@ bool StartEnet(std::string* error);
 uint32_t NetClockMs();
 
 // Where the network layer reports what happens (who joined, who left, what
-// was refused); the default writes "keldoran: TEXT" to stderr. Tests collect.
+// was refused); the default, ReportToStderr, writes "keldoran: TEXT" to
+// stderr. Tests collect.
 using NetReporter = void (*)(const std::string& text, void* context);
 void SetNetReporter(NetReporter reporter, void* context);
+void ReportToStderr(const std::string& text, void* context = nullptr);
 void NetReport(const std::string& text);

@@ -55,7 +55,11 @@ bool JoinSession::Start(const JoinRequest& wanted, StreamSink stream, void* cont
         return false;
     }
     uint32_t start = NetClockMs();
-    while (number == 0 && !Ended() && NetClockMs() - start < request.timeoutMs) Pump(10);
+    while (number == 0 && !Ended() && NetClockMs() - start < request.timeoutMs) {
+        if (peer == nullptr) Connect();
+        if (peer == nullptr) break;
+        Pump(10);
+    }
     if (number != 0) {
         NetReport("joined the game at " + where + " as machine " + std::to_string(number) + ": You are player " +
                   std::to_string(player));
@@ -211,6 +215,10 @@ void JoinSession::Lost() {
     if (Ended()) return;
     if (streamComplete) return End("the host's game has ended");
     if (rejoining) return;  // an attempt gave up; Pump starts the next
+    // Dropped before the welcome and not refused: the host's handshake limit
+    // passed while this machine's hello was lost on the way and sent again.
+    // Start connects again while its time lasts.
+    if (number == 0 && refusal.empty()) return;
     if (number == 0 || request.rejoinMs == 0) return End("the host at " + where + " went away");
     rejoining = true;
     lostAt = NetClockMs();

@@ -301,6 +301,20 @@ bool StartNetPlay(const NetPlayOptions& options, std::vector<std::string>* gameA
     return false;
 }
 
+namespace {
+void (*MessageWatcher)(const std::string& text) = nullptr;
+
+void ReportAndWatch(const std::string& text, void* context) {
+    ReportToStderr(text, context);
+    if (MessageWatcher != nullptr) MessageWatcher(text);
+}
+}  // namespace
+
+void WatchNetMessages(void (*watcher)(const std::string& text)) {
+    MessageWatcher = watcher;
+    SetNetReporter(watcher != nullptr ? ReportAndWatch : nullptr, nullptr);
+}
+
 void WaitForJoinedMachines(int count) {
     if (Host == nullptr || count <= 0) return;
     NetReport("waiting for " + std::to_string(count) + " machines to join");

@@ -39,6 +39,10 @@ bool StartNetPlay(const NetPlayOptions& options, std::vector<std::string>* gameA
 // keldoran-headless, so that every machine sees the game from its start).
 void WaitForJoinedMachines(int count);
 
+// The messages of network play go to stderr and, while watcher is set, to it
+// too (keldoran-headless's script waits for them).
+void WatchNetMessages(void (*watcher)(const std::string& text));
+
 // Who plays on which machine, for a screen that shows it. Machine 0 is the
 // host; joined machines are numbered 1..MaxJoined in the order they joined.
 struct NetMachineStatus {

@@ -20,4 +20,6 @@ bool StartNetPlay(const NetPlayOptions& options, std::vector<std::string>*, std:
 
 void WaitForJoinedMachines(int) {}
 
+void WatchNetMessages(void (*)(const std::string&)) {}
+
 NetPlayStatus NetStatus() { return {}; }
