@@ -8,6 +8,8 @@ const path = require("path");
 const {serveFolder, launchBrowser, openGame, soundHeard, sleep, waitFor} = require("../tests/web/browser");
 
 const build = path.resolve(process.argv[2] || "build");
+// Another browser build to compare with, in the same run (an earlier version's web folder).
+const otherWeb = process.argv[3] ? path.resolve(process.argv[3]) : null;
 const source = path.resolve(__dirname, "..");
 const Taps = 15;
 const IdleSeconds = 15;
@@ -137,13 +139,29 @@ async function windowBuild() {
 
 // The browser build: the page's keydown time against the worklet's onsets.
 // Without isolation the sound goes to the worklet as messages.
-async function browserBuild(isolated) {
-  const server = await serveFolder(path.join(build, "web"), {isolated});
+async function browserBuild(web, isolated) {
+  const server = await serveFolder(web, {isolated});
   const browser = await launchBrowser();
   try {
+    // Where the time goes: the key on the page, the game starting the
+    // effect (its trace line, on the page's clock), the output's latencies.
     const page = await openGame(browser, `http://127.0.0.1:${server.address().port}/`, {setup: () => {
       window.keldoranKeyTimes = [];
+      window.keldoranEffectTimes = [];
       window.addEventListener("keydown", () => window.keldoranKeyTimes.push(Date.now()), true);
+      const Context = window.AudioContext;
+      window.AudioContext = function(options) { return (window.keldoranContext = new Context(options)); };
+      let hooks;
+      Object.defineProperty(window, "KeldoranHooks", {
+        get: () => hooks,
+        set: (value) => {
+          const onTrace = value.onTrace;
+          hooks = Object.assign(value, {onTrace: (line) => {
+            if (line.includes("PlaySample")) window.keldoranEffectTimes.push(Date.now());
+            if (onTrace) onTrace(line);
+          }});
+        },
+      });
     }});
     await waitFor(() => page.keldoran.trace.some((line) => line.includes("PlayMusic file=MENU.AFM")), 30000);
     await sleep(2000);
@@ -159,7 +177,7 @@ async function browserBuild(isolated) {
     for (const [key, wait] of [["KeyS", 1000], ["Digit1", 1500], ["KeyQ", 500], ["KeyO", 0]]) await press(page, key, wait);
     await waitFor(() => page.keldoran.trace.some((line) => line.includes("LevelStart")), 5000);
     await sleep(1000);
-    const delays = [];
+    const delays = [], toGame = [], toOutput = [];
     for (let tap = 0; tap < Taps; ++tap) {
       await sleep(400);
       await page.keyboard.down("KeyQ");
@@ -168,8 +186,18 @@ async function browserBuild(isolated) {
       await page.keyboard.up("KeyQ");
       const heard = await soundHeard(page);
       const onset = heard && heard.onsets.find((time) => time >= pressed && time - pressed < 1000);
-      if (onset !== undefined) delays.push(onset - pressed);
+      if (onset === undefined) continue;
+      delays.push(onset - pressed);
+      const started = await page.evaluate((after) => window.keldoranEffectTimes.find((time) => time >= after), pressed);
+      if (started !== undefined && started <= onset) {
+        toGame.push(started - pressed);
+        toOutput.push(onset - started);
+      }
     }
+    const output = await page.evaluate(() => {
+      const context = window.keldoranContext;
+      return context ? {base: context.baseLatency, output: context.outputLatency, rate: context.sampleRate} : null;
+    });
 
     await page.browserContext().close();
 
@@ -187,7 +215,8 @@ async function browserBuild(isolated) {
     for (let step = 0; step < PlaySeconds * 2; ++step) await press(play, steering[(step * 5) % steering.length], 500);
     const after = await soundHeard(play);
     const frames = await play.evaluate(() => window.keldoranPresents.length);
-    return {path: after.path, idle, threads, delays, frames, queue: after.queuedFrames / after.rate * 1000,
+    return {path: after.path, idle, threads, delays, toGame, toOutput, output, frames, 
+            queue: after.queuedFrames === undefined ? null : after.queuedFrames / after.rate * 1000,
             gaps: after.gaps - before.gaps, gapMilliseconds: (after.gapFrames - before.gapFrames) / after.rate * 1000};
   } finally {
     await browser.close();
@@ -201,15 +230,23 @@ async function main() {
   console.log(`key to sound, window build (key sent to the block with the effect taken by SDL's output): ` +
               summary(window.delays));
   console.log(`CPU while the menu idles, window build: ${(window.idle * 100).toFixed(1)}% of a core`);
-  for (const isolated of [true, false]) {
-    const page = await browserBuild(isolated);
-    console.log(`browser build, ${isolated ? "isolated page" : "page without isolation"} (sound as ${page.path}):`);
+  const webs = [[path.join(build, "web"), "browser build"]];
+  if (otherWeb) webs.push([otherWeb, `browser build in ${otherWeb}`]);
+  for (const [web, isolated] of webs.flatMap((entry) => [[entry, true], [entry, false]])) {
+    const page = await browserBuild(web[0], isolated);
+    console.log(`${web[1]}, ${isolated ? "isolated page" : "page without isolation"} (sound through the ${page.path}):`);
     console.log(`  key to sound (keydown on the page to the worklet's quantum with the effect): ${summary(page.delays)}; ` +
                 `${(median(page.delays) - median(window.delays)).toFixed(0)} ms over the window build's median ` +
                 `(goal: at most 20 ms)`);
+    console.log(`  of which key to the game starting the effect: median ${median(page.toGame).toFixed(0)} ms; ` +
+                `the effect started to the output's block with it: median ${median(page.toOutput).toFixed(0)} ms; ` +
+                (page.output ? `the output's own latency after that: base ${(page.output.base * 1000).toFixed(1)} ms, ` +
+                               `output ${(page.output.output * 1000).toFixed(1)} ms, a block of 128 frames = ` +
+                               `${(128000 / page.output.rate).toFixed(1)} ms at ${page.output.rate} Hz` : "no context seen"));
     console.log(`  gaps in ${PlaySeconds} s of four-player play: ${page.gaps} (${page.gapMilliseconds.toFixed(0)} ms of ` +
-                `silence), at ${(page.frames / PlaySeconds).toFixed(1)} frames a second; queue at the end ` +
-                `${page.queue.toFixed(0)} ms`);
+                `silence), at ${(page.frames / PlaySeconds).toFixed(1)} frames a second; ` +
+                (page.queue === null ? "nothing queued ahead (mixed as played)" :
+                                       `queue at the end ${page.queue.toFixed(0)} ms`));
     console.log(`  CPU while the menu idles: ${(page.idle * 100).toFixed(1)}% of a core (all chromium processes), ` +
                 `${(page.idle / window.idle).toFixed(1)} times the window build's (goal: at most 3)`);
     console.log(`  busiest threads: ${page.threads.join(", ")}`);

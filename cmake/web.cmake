@@ -25,3 +25,12 @@ target_link_options(keldoran PRIVATE -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT -sASY
   -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432 -sFORCE_FILESYSTEM
   "-sEXPORTED_RUNTIME_METHODS=['FS']" "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   ${KELDORAN_WEB_LIBRARY_FLAGS})
+
+# The mixer that the page's audio thread runs: the sound kit's mixer and
+# music player with the commands they take, as a module without a runtime.
+set(KELDORAN_WEB_MIXER_SOURCES mixer channels player render kit_state kit_commands worklet/web_mixer)
+list(TRANSFORM KELDORAN_WEB_MIXER_SOURCES REPLACE "(.+)" "${CMAKE_SOURCE_DIR}/src/sound/\\1.cpp")
+add_executable(keldoran-mixer ${KELDORAN_WEB_MIXER_SOURCES})
+set_target_properties(keldoran-mixer PROPERTIES SUFFIX ".wasm")
+target_link_options(keldoran-mixer PRIVATE -sSTANDALONE_WASM --no-entry -sALLOW_MEMORY_GROWTH -sFILESYSTEM=0
+  "-sEXPORTED_FUNCTIONS=['_KeldoranMixerInput','_KeldoranMixerApply','_KeldoranMixerGains','_KeldoranMixerRender']")

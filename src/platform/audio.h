@@ -10,6 +10,13 @@ using AudioFillRoutine = void (*)(int16_t* stereoFrames, int frameCount);
 bool AudioDeviceOpen(int requestedRate, AudioFillRoutine fill, int* actualRate);
 void AudioDeviceClose();
 
+// Where the output mixes on a thread that the game cannot lock (the
+// browser's audio thread), it takes the kit's operations as commands in
+// bytes, applied in order before the next block it mixes, instead of
+// pulling the fill routine. Asked once the device is open.
+bool AudioDeviceTakesCommands();
+void AudioDeviceSend(const uint8_t* commands, int byteCount);
+
 // Keeps the fill routine from running while the caller changes what it reads.
 void AudioDeviceLock();
 void AudioDeviceUnlock();

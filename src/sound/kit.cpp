@@ -6,23 +6,16 @@
 #include <string>
 #include "platform/audio.h"
 #include "platform/trace.h"
+#include "sound/kit_remote.h"
 #include "sound/kit_state.h"
 #include "sound/mixer.h"
 #include "sound/player.h"
 #include "sound/render.h"
 
-KitDriver KitMode = KitDriver::Closed;
-int KitCardType = 0;
-int KitRate = 0;
-uint8_t KitMusicVolume = 255;
-int KitVoiceCount = KitVoices;
-int KitAmplification = 255;
-
 namespace {
 
 constexpr int GravisRate = 44100;
 constexpr int MinRate = 4000, MaxRate = 96000;
-constexpr uint32_t SampleClock = 3579364;
 
 bool MusicPlaying;
 
@@ -39,14 +32,8 @@ std::string FileField(const char* sourceName, bool present) {
 // The state every opening starts from.
 void StartKit(KitDriver mode, int card, int rate) {
     KitMode = mode;
-    KitCardType = card;
-    KitRate = rate;
-    KitMusicVolume = 255;
-    KitVoiceCount = KitVoices;
-    KitAmplification = 255;
     MusicPlaying = false;
-    MixerReset();
-    BuildPlayerTables();
+    KitResetState(card, rate);
 }
 
 // Converts the data in place to signed bytes as the flags say.
@@ -71,6 +58,10 @@ void KitUnlock() {
 }
 
 void KitForgetModule(const ModuleRecord* module) {
+    if (KitMode == KitDriver::Remote) {
+        if (RemoteForgetModule(module)) MusicPlaying = false;
+        return;
+    }
     if (KitMode == KitDriver::Closed || PlayerModule() != module) return;
     KitLock();
     PlayerStop();
@@ -94,8 +85,9 @@ int SoundInit(const SoundCardInfo& card) {
     if (!AudioDeviceOpen(requested, SoundRender, &actual)) return Traced("SoundInit", fields, -1);
     AudioDeviceLock();
     KitRate = std::clamp(actual, MinRate, MaxRate);
-    KitMode = KitDriver::Device;
+    KitMode = AudioDeviceTakesCommands() ? KitDriver::Remote : KitDriver::Device;
     AudioDeviceUnlock();
+    if (KitMode == KitDriver::Remote) RemoteOpen(KitCardType, KitRate);
     return Traced("SoundInit", fields, 0);
 }
 
@@ -108,7 +100,8 @@ int SoundOpenOffline(int rate) {
 
 int SoundDone() {
     if (KitMode == KitDriver::Closed) return Traced("SoundDone", "", -1);
-    if (KitMode == KitDriver::Device) AudioDeviceClose();
+    if (KitMode == KitDriver::Remote) RemoteClose();
+    if (KitMode == KitDriver::Device || KitMode == KitDriver::Remote) AudioDeviceClose();
     KitMode = KitDriver::Closed;
     PlayerStop();
     MixerReset();
@@ -123,10 +116,15 @@ void SoundPoll() {
 int SetVoices(int16_t count, int16_t amplification) {
     std::string fields = "count=" + std::to_string(count) + " amplification=" + std::to_string(amplification);
     if (KitMode == KitDriver::Closed) return Traced("SetVoices", fields, -1);
-    KitLock();
-    KitVoiceCount = std::clamp<int>(count, 0, KitVoices);
-    KitAmplification = std::clamp<int>(amplification, 0, 255);
-    KitUnlock();
+    int voices = std::clamp<int>(count, 0, KitVoices), gain = std::clamp<int>(amplification, 0, 255);
+    if (KitMode == KitDriver::Remote) {
+        RemoteSetVoices(voices, gain);
+    } else {
+        KitLock();
+        KitVoiceCount = voices;
+        KitAmplification = gain;
+        KitUnlock();
+    }
     return Traced("SetVoices", fields, 0);
 }
 
@@ -134,7 +132,9 @@ int PlayMusic(ModuleRecord* module) {
     std::string fields = FileField(module ? module->SourceName : "", module != nullptr);
     if (KitMode == KitDriver::Closed || !module || MusicPlaying) return Traced("PlayMusic", fields, -1);
     MusicPlaying = true;
-    if (KitMode != KitDriver::Silent) {
+    if (KitMode == KitDriver::Remote) {
+        RemotePlayMusic(module);
+    } else if (KitMode != KitDriver::Silent) {
         KitLock();
         PlayerStart(module);
         KitUnlock();
@@ -144,9 +144,13 @@ int PlayMusic(ModuleRecord* module) {
 
 int StopMusic() {
     if (KitMode == KitDriver::Closed) return Traced("StopMusic", "", -1);
-    KitLock();
-    PlayerStop();
-    KitUnlock();
+    if (KitMode == KitDriver::Remote) {
+        RemoteStopMusic();
+    } else {
+        KitLock();
+        PlayerStop();
+        KitUnlock();
+    }
     MusicPlaying = false;
     return Traced("StopMusic", "", 0);
 }
@@ -154,9 +158,13 @@ int StopMusic() {
 int SetMusicVolume(uint8_t volume) {
     std::string fields = "volume=" + std::to_string(volume);
     if (KitMode == KitDriver::Closed) return Traced("SetMusicVolume", fields, -1);
-    KitLock();
-    KitMusicVolume = volume;
-    KitUnlock();
+    if (KitMode == KitDriver::Remote) {
+        RemoteSetMusicVolume(volume);
+    } else {
+        KitLock();
+        KitMusicVolume = volume;
+        KitUnlock();
+    }
     return Traced("SetMusicVolume", fields, 0);
 }
 
@@ -167,12 +175,13 @@ int PlaySample(int16_t voice, SampleRecord* sample) {
     // A null sample and voices outside 0..3 are ignored, as is a sample
     // without a pitch.
     if (sample && voice >= 0 && voice < KitVoices && sample->SamplePeriod && KitMode != KitDriver::Silent) {
-        KitLock();
-        VoiceStart(voice, sample, 0, false);
-        Voices[voice].Step = StepForPeriod(SampleClock, sample->SamplePeriod);
-        Voices[voice].Volume = std::min<int>(sample->SampleVolume, 64);
-        Voices[voice].Pan = 64;
-        KitUnlock();
+        if (KitMode == KitDriver::Remote) {
+            RemotePlaySample(voice, sample);
+        } else {
+            KitLock();
+            KitStartEffect(voice, sample);
+            KitUnlock();
+        }
     }
     return Traced("PlaySample", fields, 0);
 }
@@ -195,7 +204,9 @@ void DiscardSample(SampleRecord* sample) {
     if (!sample) return;
     // A voice still playing the sample's data would read freed memory: it
     // stops here.
-    if (KitMode != KitDriver::Closed && sample->SampleData) {
+    if (KitMode == KitDriver::Remote) {
+        RemoteForgetSample(sample);
+    } else if (KitMode != KitDriver::Closed && sample->SampleData) {
         KitLock();
         VoiceForgetData(sample->SampleData, sample->SampleLength);
         KitUnlock();
@@ -212,6 +223,7 @@ int SampleStorage() {
     switch (KitMode) {
     case KitDriver::Closed: return 0;
     case KitDriver::Device:
+    case KitDriver::Remote:
     case KitDriver::Offline: return KitCardType == 5 ? 2 : 1;
     case KitDriver::Silent: return 2;
     }

@@ -125,7 +125,57 @@ function screenNow(page) {
   });
 }
 
+// The canvas as the browser composes it (a screenshot, not the game's
+// memory): the centre of each of the 320 x 200 pixels, as RGB triples.
+async function composedScreen(page) {
+  const area = await page.$eval("#screen", (screen) => {
+    const rect = screen.getBoundingClientRect();
+    return {x: rect.left, y: rect.top, width: rect.width, height: rect.height};
+  });
+  const png = await page.screenshot({clip: area, encoding: "base64"});
+  return Buffer.from(await page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + data;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const shot = context.getImageData(0, 0, image.width, image.height).data;
+    const rgb = [];
+    for (let y = 0; y < 200; ++y) {
+      for (let x = 0; x < 320; ++x) {
+        const at = 4 * (Math.floor((y + 0.5) * image.height / 200) * image.width + Math.floor((x + 0.5) * image.width / 320));
+        rgb.push(shot[at], shot[at + 1], shot[at + 2]);
+      }
+    }
+    return rgb;
+  }, png));
+}
+
+// Pixels of two 320 x 200 RGB screens that differ, inside box or outside it.
+function differingPixels(one, other, box, inside) {
+  let count = 0;
+  for (let y = 0; y < 200; ++y) {
+    for (let x = 0; x < 320; ++x) {
+      if ((x >= box.left && x < box.right && y >= box.top && y < box.bottom) !== inside) continue;
+      const i = 3 * (y * 320 + x);
+      if (one[i] !== other[i] || one[i + 1] !== other[i + 1] || one[i + 2] !== other[i + 2]) ++count;
+    }
+  }
+  return count;
+}
+
 const Tests = [
+  ["the page shows the menu, square-edged, and its colour cycling goes on", async (page) => {
+    await waitForScreen(page, "menu", 30000, MenuAnimation);
+    let first = null, last = -1;
+    check(await waitFor(async () => (last = differingPixels(first = await composedScreen(page), Reference.menu,
+                                                            MenuAnimation, false)) === 0, 5000),
+          `the page shows ${last} pixels of the menu other than the game`);
+    check(await waitFor(async () => differingPixels(await composedScreen(page), first, MenuAnimation, true) > 0, 5000),
+          "the menu's animation stands still on the page");
+  }],
+
   ["the logo, the menu and the episode prompt match the headless backend pixel for pixel", async (page) => {
     await waitForScreen(page, "logo", 15000);
     await waitForScreen(page, "menu", 20000, MenuAnimation);
@@ -265,8 +315,12 @@ const Tests = [
     check(kept[0] === 7 && kept[1] === 9, `after the reload level3.dat starts with ${kept[0]}, KELDORAN.HSC with ${kept[1]}`);
   }],
 
-  ["a gamepad (the Gamepad API's standard mapping) starts a game and steers player 1", async (page) => {
+  ["a gamepad (the Gamepad API's standard mapping) connected in the menu starts a game and steers player 1; " +
+   "no pad is looked at before one shows itself", async (page) => {
     await waitForTrace(page, "PlayMusic file=MENU.AFM", 30000);
+    const looks = await page.evaluate(() => window.padLooks);
+    check(looks === 0, `the game looked at the pads ${looks} times before one was connected`);
+    await page.evaluate(() => window.plugPad());
     const pad = async (button) => {
       await page.evaluate((b) => window.pressPad(b, true), button);
       await sleep(100);
@@ -286,7 +340,17 @@ const Tests = [
     const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
     const pad = {id: "Virtual pad (STANDARD GAMEPAD)", index: 0, connected: true, mapping: "standard",
                  axes: [0, 0, 0, 0], buttons, timestamp: 0};
-    navigator.getGamepads = () => [pad, null, null, null];
+    let plugged = false;
+    window.padLooks = 0;
+    navigator.getGamepads = () => {
+      ++window.padLooks;
+      return plugged ? [pad, null, null, null] : [null, null, null, null];
+    };
+    // As the browser tells of a pad once it is used.
+    window.plugPad = () => {
+      plugged = true;
+      window.dispatchEvent(new Event("gamepadconnected"));
+    };
     window.pressPad = (button, pressed) => Object.assign(buttons[button], {pressed, value: pressed ? 1 : 0});
   }}],
 
@@ -386,18 +450,71 @@ async function expectSound(page, what) {
   return heard;
 }
 
-Tests.push(["the sound goes through memory shared with the audio thread where the page is isolated, as messages " +
-            "where not; the service worker isolates the second visit to a plain host", async (page, {browser}) => {
-  await waitForTrace(page, "PlayMusic file=MENU.AFM", 30000);
-  const isolated = await expectSound(page, "a host with the isolation headers");
-  check(isolated.path === "ring", `a host with the isolation headers: the sound went as ${isolated.path}`);
+// Waits until the worklet has been silent a while; what it heard.
+async function expectSilence(page, what) {
+  let last = -1, heard = null;
+  check(await waitFor(async () => {
+    heard = await soundHeard(page);
+    const still = heard.loudQuanta === last;
+    last = heard.loudQuanta;
+    return still;
+  }, 10000, 300), `${what}: the sound went on`);
+  return heard;
+}
+
+// Fires player 1's weapon in a quiet moment of a game; true when the mixer
+// played a sound that began after the key.
+async function effectAfterFire(page) {
+  await expectSilence(page, "the game before the shot");
+  const pressed = await page.evaluate(() => Date.now());
+  await page.keyboard.down("KeyQ");
+  await sleep(200);
+  await page.keyboard.up("KeyQ");
+  return waitFor(async () => (await soundHeard(page)).onsets.some((time) => time >= pressed), 5000);
+}
+
+// Where the mixer runs: in the audio thread whether or not the host isolates
+// the page, on the page where there is no worklet. Each plays the menu's
+// music and a shot's effect.
+const MixerPlaces = [
+  ["a host with the isolation headers", {isolated: true}, null, "worklet"],
+  ["a plain host", {isolated: false}, null, "worklet"],
+  ["a page without a worklet", {isolated: true},
+   () => Object.defineProperty(BaseAudioContext.prototype, "audioWorklet", {get: () => undefined}), "page"],
+];
+Tests.push(["the mixer plays the music and a key's effect in the audio thread, on the page where there is no worklet",
+            async (page, {browser}) => {
+  for (const [what, hostOptions, setup, expected] of MixerPlaces) {
+    const server = await serveFolder(path.join(build, "web"), hostOptions);
+    const visit = await openGame(browser, `http://127.0.0.1:${server.address().port}/`, {setup});
+    try {
+      await waitForTrace(visit, "PlayMusic file=MENU.AFM", 30000);
+      const heard = await expectSound(visit, `${what}: the menu's music`);
+      check(heard.path === expected, `${what}: the mixer ran in the ${heard.path}, not in the ${expected}`);
+      check(heard.damaged === 0, `${what}: ${heard.damaged} batches of the kit's commands were damaged`);
+      await press(visit, "KeyS");
+      await waitForTrace(visit, "TYPE NUMBER OF EPISODE", 5000);
+      await press(visit, "Digit1");
+      await waitForTrace(visit, "LevelStart", 5000);
+      // Both players ready.
+      await sleep(1000);
+      await press(visit, "KeyQ", "KeyO");
+      check(await effectAfterFire(visit), `${what}: no sound after player 1's fire key`);
+    } finally {
+      server.close();
+      await visit.browserContext().close();
+    }
+  }
+}]);
+
+Tests.push(["the service worker isolates the second visit to a plain host", async (page, {browser}) => {
   const server = await serveFolder(path.join(build, "web"), {isolated: false});
   const visit = await openGame(browser, `http://127.0.0.1:${server.address().port}/`);
   try {
-    for (const [what, expected] of [["a plain host's first visit", "messages"], ["its second visit", "ring"]]) {
+    for (const [what, expected] of [["a plain host's first visit", false], ["its second visit", true]]) {
       await waitForTrace(visit, "PlayMusic file=MENU.AFM", 30000);
-      const heard = await expectSound(visit, what);
-      check(heard.path === expected, `${what}: the sound went as ${heard.path}, not as ${expected}`);
+      const isolated = await visit.evaluate(() => self.crossOriginIsolated);
+      check(isolated === expected, `${what}: the page is ${isolated ? "" : "not "}isolated`);
       check(await waitFor(() => visit.evaluate(() => !!navigator.serviceWorker.controller), 20000),
             "no service worker took the page");
       visit.keldoran.trace = [];
@@ -409,6 +526,19 @@ Tests.push(["the sound goes through memory shared with the audio thread where th
   }
 }]);
 
+// The player's menu: Down three times reaches "Mute", Right turns it over.
+Tests.push(["the player's mute silences the mixer in the audio thread and turning it off brings the music back",
+            async (page) => {
+  await waitForTrace(page, "PlayMusic file=MENU.AFM", 30000);
+  await expectSound(page, "the menu's music");
+  const toggleMute = () => press(page, "F10", "ArrowDown", "ArrowDown", "ArrowDown", "ArrowRight", "F10");
+  await toggleMute();
+  const muted = await expectSilence(page, "muted");
+  await toggleMute();
+  check(await waitFor(async () => (await soundHeard(page)).loudQuanta > muted.loudQuanta, 10000),
+        "the music did not come back after mute was turned off");
+}]);
+
 Tests.push(["the player's menu holds the sound: silence that is no gap while it is open, the music goes on after",
             async (page) => {
   await waitForTrace(page, "PlayMusic file=MENU.AFM", 30000);
@@ -416,13 +546,7 @@ Tests.push(["the player's menu holds the sound: silence that is no gap while it 
   const heldAt = Date.now();
   await press(page, "F10");
   // Held: two looks at the worklet a little apart find no more sound.
-  let last = -1, heard = null;
-  check(await waitFor(async () => {
-    heard = await soundHeard(page);
-    const still = heard.loudQuanta === last;
-    last = heard.loudQuanta;
-    return still;
-  }, 10000, 300), "the music played on under the player's menu");
+  const heard = await expectSilence(page, "under the player's menu");
   await press(page, "F10");
   // A stall of the loaded machine may make a gap meanwhile, but not one as long as the pause.
   const gap = (heard.gapFrames - before.gapFrames) / heard.rate * 1000, held = Date.now() - heldAt;

@@ -25,6 +25,7 @@ constexpr uint64_t ChunkMilliseconds = 10;
 constexpr int DefaultWavRate = 44100;
 
 AudioFillRoutine Fill = nullptr;
+void (*CommandSink)(const uint8_t* commands, int byteCount) = nullptr;
 int Rate = 0;
 uint64_t OpenedAt = 0;        // virtual time of AudioDeviceOpen
 uint64_t FramesRendered = 0;  // since OpenedAt
@@ -133,6 +134,14 @@ void AudioDeviceClose() {
     NextAudioChunkAt = UINT64_MAX;
 }
 
+bool AudioDeviceTakesCommands() { return Fill != nullptr && CommandSink != nullptr; }
+
+void AudioDeviceSend(const uint8_t* commands, int byteCount) {
+    if (AudioDeviceTakesCommands()) CommandSink(commands, byteCount);
+}
+
+void HeadlessSendAudioCommandsTo(void (*sink)(const uint8_t* commands, int byteCount)) { CommandSink = sink; }
+
 void AudioDeviceLock() { ++LockDepth; }
 
 void AudioDeviceUnlock() {
@@ -158,6 +167,7 @@ void AbandonHeadlessWav() {
 
 void ResetHeadlessAudio() {
     Fill = nullptr;
+    CommandSink = nullptr;
     NextAudioChunkAt = UINT64_MAX;
     LockDepth = 0;
     WavPath.clear();

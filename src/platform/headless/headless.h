@@ -50,6 +50,11 @@ void HeadlessSetTraceWatcher(void (*watcher)(const std::string& line));
 // The mix of the whole run is written here as 16-bit PCM at exit.
 void HeadlessSetWavPath(const char* path);
 
+// With a sink, an audio output opened from now on takes the kit's
+// operations as commands and hands each batch to it, as the browser's does;
+// nullptr (and HeadlessReset): the fill routine as usual.
+void HeadlessSendAudioCommandsTo(void (*sink)(const uint8_t* commands, int byteCount));
+
 // A trace or WAV file that cannot be written in full ends the run with a
 // message on stderr and this exit code.
 constexpr int HeadlessOutputFailedCode = TraceFailedExitCode;

@@ -51,6 +51,11 @@ void AudioDeviceClose() {
     Device = 0;
 }
 
+// The fill routine runs under the device lock: the kit changes the mixer
+// itself.
+bool AudioDeviceTakesCommands() { return false; }
+void AudioDeviceSend(const uint8_t*, int) {}
+
 void AudioDeviceLock() {
     if (Device != 0) SDL_LockAudioDevice(Device);
 }

@@ -1,11 +1,10 @@
 // The display as the page's canvas: page 0 through the DAC, with the pointer
 // drawn over it. The page scales the 320 x 200 canvas to 4:3 with square-edged
-// pixels and black bars. A changed screen is presented on the browser's next
-// refresh (an animation frame), which costs the game no wake-up and stops in
-// a hidden tab; a screen that stands still asks for no refresh at all, so
-// that the browser composes nothing.
+// pixels and black bars. As in the window, a changed screen is presented once
+// a refresh of the game at most, from the game's own wake-ups: a screen that
+// stands still costs nothing, and a hidden tab draws nothing.
+#include <cmath>
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include "platform/media/screen.h"
 #include "platform/media/shown_screen.h"
@@ -15,19 +14,30 @@
 
 namespace {
 
+constexpr double RefreshMilliseconds = 1000.0 / 70;
+
 bool Open = false;
-bool FrameAsked = false;
+double NextPresentAt = 0;
 ShownScreen Shown;
 uint32_t Composed[PageBytes];
 
+// Drawn through an offscreen canvas where the browser has one: its pictures
+// go to the browser's compositor directly, where a drawing on the page's own
+// canvas costs a frame of the page (style, layout, paint, commit) each.
 // clang-format off
 EM_JS(void, DrawCanvas, (const uint8_t* rgba), {
-    const canvas = document.getElementById("screen");
-    const context = canvas.getContext("2d");
-    context.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 320 * 200 * 4), 320, 200), 0, 0);
+    if (!Module.screenContext) {
+        const canvas = document.getElementById("screen");
+        Module.screenContext = (canvas.transferControlToOffscreen ? canvas.transferControlToOffscreen() : canvas)
+                                 .getContext("2d");
+    }
+    Module.screenContext.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 320 * 200 * 4), 320, 200),
+                                      0, 0);
     if (Module.onPresent) Module.onPresent(performance.now());
 });
 // clang-format on
+
+EM_JS(bool, PageHidden, (), { return document.hidden; });
 
 EM_JS(void, ShowCanvas, (bool shown), { document.body.classList.toggle("graphics", shown); });
 
@@ -43,12 +53,6 @@ void Present() {
     TakeScreen(&Shown, Composed);
     ToRgba(Composed);
     DrawCanvas(reinterpret_cast<const uint8_t*>(Composed));
-}
-
-EM_BOOL OnRefresh(double, void*) {
-    FrameAsked = false;
-    if (Open && ScreenChangedSince(Shown)) Present();
-    return false;
 }
 
 }  // namespace
@@ -80,10 +84,14 @@ void PresentIfChanged() {
     if (Open && ScreenChangedSince(Shown)) Present();
 }
 
-void PresentOnRefreshIfChanged() {
-    if (FrameAsked || !Open || !ScreenChangedSince(Shown)) return;
-    FrameAsked = true;
-    emscripten_request_animation_frame(OnRefresh, nullptr);
+double ServeDisplay(double now) {
+    if (!Open || !ScreenChangedSince(Shown)) return INFINITY;
+    if (now < NextPresentAt) return NextPresentAt;
+    // What a hidden tab did not show stays changed, so it is shown on return.
+    if (PageHidden()) return INFINITY;
+    NextPresentAt = now + RefreshMilliseconds;
+    Present();
+    return INFINITY;
 }
 
 void BackendDisplaySettingsChanged() { Shown.stale = true; }

@@ -1,8 +1,8 @@
 // The waits of the game (the rule is RealTimeWait): serve every device, then give the browser control
 // until the next thing falls due, and deliver the timer ticks that fell due.
 // The game's waits are plain loops; ASYNCIFY turns each sleep here into a
-// return to the browser's event loop, which delivers input, draws the page
-// and runs the audio meanwhile.
+// return to the browser's event loop, which delivers input and draws the
+// page meanwhile.
 #include <algorithm>
 #include <cmath>
 #include <emscripten.h>
@@ -24,21 +24,23 @@ double Milliseconds(uint64_t microseconds) {
 // Serves the devices; returns when the earliest of them falls due again.
 double ServeDevices(double now) {
     RunIdleServices();
-    double due = std::min({ServeKeyRepeat(now), ServePointerButtons(now), ServeAudio(now)});
+    double due = std::min(ServeKeyRepeat(now), ServePointerButtons(now));
+    ServeAudio();
     ServePrinter();
     ServeSavedFiles();
-    PresentOnRefreshIfChanged();
     if (ServePads(now)) WebNoteInput();
     return due;
 }
 
 // Serves the devices and gives the browser control until wakeAt at most;
 // true when input came meanwhile. Even a step that is due at once yields, so
-// the page stays alive through loops that only poll.
+// the page stays alive through loops that only poll. The screen is looked at
+// before the sleep only: the game has drawn what it will draw until then.
 bool ServeAndYield(uint64_t wakeAtMicroseconds) {
-    double wakeAt = std::min(Milliseconds(wakeAtMicroseconds), ServeDevices(WebNowMilliseconds()));
-    uint64_t inputBefore = WebInputEvents();
     double now = WebNowMilliseconds();
+    double wakeAt = std::min({Milliseconds(wakeAtMicroseconds), ServeDevices(now), ServeDisplay(now)});
+    uint64_t inputBefore = WebInputEvents();
+    now = WebNowMilliseconds();
     emscripten_sleep(wakeAt > now ? static_cast<unsigned>(std::ceil(wakeAt - now)) : 0);
     ServeDevices(WebNowMilliseconds());
     return WebInputEvents() != inputBefore;

@@ -1,6 +1,7 @@
-// What the files of the browser backend share among themselves. Everything
-// runs on the page's one thread: the timer, the audio feed and the input
-// callbacks are served in the game's waits (idle.cpp).
+// What the files of the browser backend share among themselves. The game
+// runs on the page's one thread: the timer and the input callbacks are
+// served in the game's waits (idle.cpp). Only the mixer runs apart, on the
+// audio thread (audio.cpp).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -15,18 +16,17 @@ double WebNowMilliseconds();
 void HoldWebClock(bool held);
 // Lets the output play silence, and no gap, while the game is held (audio.cpp).
 void HoldWebAudio(bool held);
-// Presents at once when the picture changed, or on the browser's next
-// refresh (display.cpp).
+// Presents at once when the picture changed (display.cpp).
 void PresentIfChanged();
-void PresentOnRefreshIfChanged();
 
 // Each device's share of a wait. Each returns when it next falls due
 // (infinity: not before something else happens).
 double ServeKeyRepeat(double now);       // keyboard.cpp
-double ServeAudio(double now);           // audio.cpp
+void ServeAudio();                       // audio.cpp: the player's volumes reach the mixer
 double ServePointerButtons(double now);  // events.cpp
 void ServePrinter();                     // printer.cpp: a finished print becomes a download
 void ServeSavedFiles();                  // storage.cpp: saved files reach IndexedDB
+double ServeDisplay(double now);         // display.cpp: a changed screen, once a refresh at most
 bool ServePads(double now);              // pads.cpp: true when a pad changed
 
 // Input (events.cpp): installs the keyboard and mouse callbacks, and counts

@@ -54,6 +54,20 @@ EM_JS(bool, ReadGamepad, (int index, int* buttons, double* axes, char* name, int
 });
 // clang-format on
 
+// The browser polls the pads for every page that listens for them, but
+// tells of a pad only once it is used (a gamepadconnected event): the game
+// looks at the pads from then on, until the last one is gone.
+// clang-format off
+EM_JS(bool, PadsShown, (), {
+    if (Module.padsShown === undefined) {
+        Module.padsShown = 0;
+        addEventListener("gamepadconnected", () => { ++Module.padsShown; });
+        addEventListener("gamepaddisconnected", () => { Module.padsShown = Math.max(0, Module.padsShown - 1); });
+    }
+    return Module.padsShown > 0;
+});
+// clang-format on
+
 // Hands the differences between the pad's last state and now to the pad layer.
 bool Update(int id, bool connected, const std::string& name, const PadState& now, uint64_t ms) {
     PadState& last = Pads[id];
@@ -98,7 +112,9 @@ bool ServePads(double now) {
     nextPoll = now + PollMilliseconds;
     uint64_t ms = static_cast<uint64_t>(now);
     bool changed = false;
-    for (int index = 0; index < MostPads; ++index) {
+    bool look = PadsShown();  // or one still connected, whose going is still to be seen
+    for (int index = 0; index < MostPads && !look; ++index) look = Pads[index].connected;
+    for (int index = 0; index < MostPads && look; ++index) {
         int buttons[ButtonCount];
         double axes[PadAxisCount];
         char name[128] = "";

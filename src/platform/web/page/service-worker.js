@@ -1,14 +1,14 @@
 // Offline play: every file of the game is kept in the browser's cache at the
 // first visit. Requests go to the network first, so a new version arrives as
 // soon as it is published, and to the cache when the network fails.
-// Whatever it serves carries the headers that isolate the page, so that from
-// the second visit on the sound plays through memory shared with the audio
-// thread even where the host does not send them.
+// Whatever it serves carries the headers that isolate the page (the finer
+// clock of an isolated page), so that from the second visit on the page is
+// isolated even where the host does not send them.
 "use strict";
 
 const CacheName = "keldoran";
 const GameFiles = ["./", "index.html", "page.css", "page.js", "archive.js", "keldoran-data.js", "keldoran.data",
-                   "keldoran.js", "keldoran.wasm", "manifest.webmanifest", "icon.svg"];
+                   "keldoran.js", "keldoran.wasm", "keldoran-mixer.wasm", "manifest.webmanifest", "icon.svg"];
 
 const IsolationHeaders = {"Cross-Origin-Opener-Policy": "same-origin", "Cross-Origin-Embedder-Policy": "require-corp"};
 
