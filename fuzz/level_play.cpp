@@ -1,9 +1,11 @@
 // A level file played: its first level started as the game starts a level,
-// then up to 50 frames by four players, one fuzzed key a frame from the
-// input's last bytes. The game (episode chosen, first frame faded in, ready
-// prompts) starts once; each input starts it again at level 1. A level
-// without gems would end at its first frame with the sample and fade that
-// end every level: the input ends there instead.
+// then up to 25 frames by four players, one fuzzed key a frame from the
+// input's last bytes. 25 frames are a second of the level's clock, enough
+// for a time limit of 1 to run out; 50 found no more. The game (episode
+// chosen, first frame faded in, ready prompts) starts once; each input
+// starts it again at level 1. A level without gems would end at its first
+// frame with the sample and fade that end every level: the input ends there
+// instead.
 #include <algorithm>
 #include "gameplay/level.h"
 #include "gameplay/play_frame.h"
@@ -17,7 +19,7 @@
 
 namespace {
 
-constexpr size_t Frames = 50;
+constexpr size_t Frames = 25;
 // The episode, then each player's fire key for the ready prompts.
 constexpr Keystroke StartKeys[] = {{'1', 2}, {'q', 16}, {'o', 24}, {' ', 57}, {'7', 8}};
 constexpr Keystroke ConfirmNo = {'n', 49};

@@ -130,8 +130,13 @@ void PutImage(int16_t x, int16_t y, int16_t w, int16_t h, const uint8_t* image) 
     for (int row = 0; row < h; ++row) {
         int screenRow = y + row;
         if (!RowOnPage(screenRow)) continue;
-        std::memcpy(pixels + screenRow * ScreenWidth + x + span.skip, image + size_t(row) * size_t(w) + span.skip,
-                    size_t(span.count));
+        uint8_t* to = pixels + screenRow * ScreenWidth + x + span.skip;
+        const uint8_t* from = image + size_t(row) * size_t(w) + span.skip;
+        // Cells and sprites are 8 wide: a copy of fixed size is one move, not a call.
+        if (span.count == 8)
+            std::memcpy(to, from, 8);
+        else
+            std::memcpy(to, from, size_t(span.count));
     }
 }
 

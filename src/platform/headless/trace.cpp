@@ -14,6 +14,8 @@ void (*Watcher)(const std::string& line) = nullptr;
 }  // namespace
 
 void TraceEvent(const char* event, const std::string& fields) {
+    // Most runs (the fuzz targets, most tests) keep and watch no trace: no line to make.
+    if (!File.IsOpen() && Watcher == nullptr && Lines.size() >= CaptureLimit) return;
     std::string line = TraceLine(VirtualNow, event, fields);
     if (int error = File.Write(line)) FailHeadlessOutput("trace", TracePath, error);
     if (Watcher != nullptr) Watcher(line);
