@@ -20,7 +20,8 @@ set_source_files_properties(
   src/platform/settings/settings.cpp src/platform/settings/settings_file.cpp
   PROPERTIES COMPILE_OPTIONS -fsanitize-coverage=trace-cmp)
 
-add_library(keldoran_fuzz_files OBJECT ${CMAKE_SOURCE_DIR}/fuzz/support/fuzz_files.cpp)
+add_library(keldoran_fuzz_files OBJECT ${CMAKE_SOURCE_DIR}/fuzz/support/fuzz_files.cpp
+  ${CMAKE_SOURCE_DIR}/fuzz/support/sanitizer_options.cpp)
 add_library(keldoran_fuzz_game_run OBJECT ${CMAKE_SOURCE_DIR}/fuzz/support/game_run.cpp)
 add_library(keldoran_fuzz_game_exit OBJECT ${CMAKE_SOURCE_DIR}/fuzz/support/game_exit.cpp)
 target_compile_definitions(keldoran_fuzz_files PRIVATE KELDORAN_GAME_DIR="${GAME_DIR}")
