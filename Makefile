@@ -171,10 +171,18 @@ format: deps-test
 format-check: deps-test
 	$(FORMAT_FILES) | xargs clang-format --dry-run --Werror
 
-# The suites run more tests than cores: most of them wait for programs they
-# started, and the ones that keep every core busy take a lock (tests.cmake).
-# Capped above the cores for the memory of the instrumented programs.
+# Where the stages run one after another, a suite runs more tests than cores
+# (most of them wait for programs they started; the ones that keep every core
+# busy take a lock, tests.cmake; capped for the memory of the instrumented
+# programs) and the browser tests run a few at a time. Where the stages run
+# side by side they already fill the cores: one test per core, one browser
+# test at a time.
+ifeq ($(TEST_STAGE_JOBS),-j)
+SUITE_JOBS := $(JOBS)
+export KELDORAN_WEB_JOBS ?= 1
+else
 SUITE_JOBS := $(shell echo $$(( $(JOBS) * 2 < $(JOBS) + 4 ? $(JOBS) * 2 : $(JOBS) + 4 )))
+endif
 test-plain: build
 	$(STAGE_START)
 	cd $(BUILD) && ctest --output-on-failure -j $(SUITE_JOBS) -LE windows
