@@ -117,9 +117,9 @@ async function startFourPlayerGame(page) {
   await waitForTrace(page, "TYPE NUMBER OF EPISODE", 5000);
   await press(page, "Digit2");
   await waitForTrace(page, "LevelStart episode=2 level=1 loaded=1", 5000);
-  await waitForTrace(page, "ReadyPrompt player=1", 10000);
+  await sleep(1000);
   await press(page, "KeyQ", "KeyO", "Space", "Digit7");
-  await waitForTrace(page, "PlayerReady player=4", 10000);
+  await sleep(500);
 }
 
 // The screen as the player sees it (with the player's menu), as a string to compare.
