@@ -64,8 +64,9 @@ class RunningHost {
                     }
                     host.Pump();
                     host.SendFrame();
+                    // Under the lock: a count read after the packets sent never lags them.
+                    ++frames;
                 }
-                ++frames;
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         });
